@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vm {
+
+// Every question, message and file chooser the program shows goes through this interface.
+// The main window owns the real one (Qt's dialogs, captioned with the program's title);
+// tests give a scripted one, so every command runs without a person.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual void warn(const QString& text) = 0;        // warning icon, OK
+    virtual void inform(const QString& text) = 0;      // information icon, OK
+    virtual bool askYesNo(const QString& text) = 0;    // question icon, Yes (default) and No
+    virtual void showError(const QString& text) = 0;   // error icon, OK
+
+    // A file-open dialog with a picture preview; one file; the first filter preselected.
+    // Returns the empty text when cancelled.
+    virtual QString chooseOpenPicture(const QStringList& filters) = 0;
+
+    struct SaveChoice {
+        QString path;
+        int type = 1;  // 1-based index into the filters
+    };
+    // A file-save dialog that opens with the given type and name and never asks before
+    // replacing a file. Returns nothing when cancelled.
+    virtual std::optional<SaveChoice> chooseSaveFile(const QStringList& filters,
+                                                     const SaveChoice& initial) = 0;
+
+    // A folder chooser with the prompt as its title. Returns the empty text when cancelled.
+    virtual QString chooseFolder(const QString& prompt) = 0;
+};
+
+}  // namespace vm

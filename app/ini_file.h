@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace vm {
+
+// The settings file: an INI text file in CR LF lines. Every call opens the file, does its
+// work and closes it again. Reads never fail; a write that cannot be stored throws vm::Error
+// and leaves the file as it was.
+class IniFile {
+public:
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+
+    const QString& path() const { return path_; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+private:
+    QString path_;
+};
+
+}  // namespace vm

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vm {
+
+// settings.ini and list.txt travel between platforms as Windows-1251 text. A text that
+// Windows-1251 cannot hold is written as UTF-8 instead so that nothing is damaged.
+
+// UTF-8 when the bytes are valid UTF-8 and hold a byte above 127; Windows-1251 otherwise.
+QString DecodeText(const QByteArray& bytes);
+
+// Windows-1251 when every character fits; UTF-8 otherwise.
+QByteArray EncodeText(const QString& text);
+
+}  // namespace vm

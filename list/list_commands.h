@@ -1,0 +1,41 @@
+#pragma once
+
+#include "list/workspace.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vm {
+
+enum class AddTrigger { Toolbar, Menu };
+
+// The filters of the open-picture dialog, the first preselected.
+QStringList PictureFilters();
+
+// Asks for one picture, shows it and appends it to the list. Errors (a picture that cannot
+// be loaded, a file time that cannot be read in date-and-time mode) are thrown to the caller.
+void AddPicture(Workspace& ws, AddTrigger trigger);
+
+// Asks for a folder and appends its "*.jpg" entries in listing order, then shows the first
+// entry of the list.
+void AddFolder(Workspace& ws);
+
+void RemoveSelected(Workspace& ws);
+void ClearList(Workspace& ws);
+// Writes list.txt beside the program; says nothing either way.
+void SaveList(Workspace& ws);
+
+// Shows the list's current entry with its stamp; ends silently at the first step that fails.
+void ShowCurrentEntry(Workspace& ws);
+
+// The folder chooser with prompt as its title; the empty text when cancelled.
+QString ChooseFolder(Workspace& ws, const QString& prompt);
+
+// The font dialog's font becomes the stamp font with the session's colour, size and face.
+void SyncFontDialog(Workspace& ws);
+
+// Every path in folder whose name ends in ".jpg" in any letter case and does not start with
+// ".", folders included, in the order the directory lists them.
+QStringList JpegEntriesOf(const QString& folder);
+
+}  // namespace vm

@@ -1,0 +1,54 @@
+#include "list/list_commands.h"
+
+namespace vm {
+
+namespace {
+const QString kListEmpty = QStringLiteral("Ошибка.Список пуст!");
+}
+
+void RemoveSelected(Workspace& ws) {
+    PictureList& list = ws.list;
+    if (list.count() == 0) {
+        ws.dialogs->warn(kListEmpty);
+        return;
+    }
+    if (!list.isSelected(list.current())) {
+        ws.dialogs->warn(QStringLiteral("Выберите картинки из списка!"));
+        return;
+    }
+    if (!ws.dialogs->askYesNo(QStringLiteral("Вы уверены, что хотите удалить выбраные картинки?"))) return;
+
+    if (list.count() == 1) {
+        list.removeSelected();
+        ws.preview.clear();
+        ws.label.setVisible(false);
+        ws.session.CurrentPicture.clear();
+        return;
+    }
+    list.removeSelected();
+    ws.preview.clear();
+    // The entry after the one the list leaves current is shown; the stamp and CurrentPicture
+    // stay as they were.
+    const int next = list.current() + 1;
+    if (next < 0 || next >= list.count()) return;
+    list.setCurrent(next);
+    try {
+        ws.preview.load(list.at(next));
+    } catch (const std::exception&) {
+        // The entry is current; an unreadable picture leaves the preview empty.
+    }
+}
+
+void ClearList(Workspace& ws) {
+    if (ws.list.count() == 0) {
+        ws.dialogs->warn(kListEmpty);
+        return;
+    }
+    if (!ws.dialogs->askYesNo(QStringLiteral("Вы уверены, что хотите очистить весь список?"))) return;
+    ws.list.clear();
+    ws.preview.clear();
+    ws.session.CurrentPicture.clear();
+    ws.label.setText(QString());
+}
+
+}  // namespace vm

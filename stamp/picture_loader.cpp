@@ -1,0 +1,81 @@
+#include "stamp/picture_loader.h"
+
+#include "app/error.h"
+#include "stamp/jpeg_codec.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+namespace vm {
+namespace {
+
+// The same cap as the JPEG decoder's: 1 GiB once the picture is Format_RGB32.
+constexpr qint64 kMaxPixels = qint64{1} << 28;
+constexpr int kMaxPictureMegabytes = static_cast<int>(kMaxPixels * 4 / (1024 * 1024));
+
+QString ExtensionOf(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+[[noreturn]] void ThrowCannotOpen(const QFile& file) {
+    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), file.errorString()));
+}
+
+void OpenForReading(QFile& file) {
+    if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(file);
+}
+
+[[noreturn]] void ThrowInvalidBitmap() {
+    throw Error(QStringLiteral("Bitmap image is not valid"));
+}
+
+// Transparent parts show the white that an exported picture is drawn on.
+QImage ToRgb32(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    if (opaque.isNull()) ThrowInvalidBitmap();
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    return opaque;
+}
+
+QImage ReadWithQt(const QString& path, const char* format) {
+    QFile file(path);
+    OpenForReading(file);
+    QImageReader reader(&file, format);
+    // The extension alone decides the format: a PNG renamed to .bmp is not a bitmap.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(kMaxPictureMegabytes);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64{size.width()} * size.height() > kMaxPixels) ThrowInvalidBitmap();
+    const QImage image = reader.read();
+    if (image.isNull()) ThrowInvalidBitmap();
+    const QImage result = ToRgb32(image);
+    if (result.isNull()) ThrowInvalidBitmap();
+    return result;
+}
+
+QImage ReadJpeg(const QString& path) {
+    QFile file(path);
+    OpenForReading(file);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) ThrowCannotOpen(file);
+    return DecodeJpeg(bytes);
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path) {
+    const QString extension = ExtensionOf(path);
+    const QString lower = extension.toLower();
+    if (lower == u"jpg" || lower == u"jpeg") return ReadJpeg(path);
+    if (lower == u"bmp") return ReadWithQt(path, "bmp");
+    if (lower == u"ico") return ReadWithQt(path, "ico");
+    throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+}
+
+}  // namespace vm

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace vm {
+
+// Loads a picture for the preview, choosing the decoder by the file name's extension, letter
+// case ignored: "jpg" and "jpeg" through libjpeg, "bmp" in every common variant, "ico".
+// The result is QImage::Format_RGB32 at the picture's own pixel size. Throws vm::Error:
+//   Unknown picture file extension (.<ext>)
+//   Cannot open file "<path>". <reason>
+//   Bitmap image is not valid
+//   JPEG error #<code>
+// A damaged, truncated or hostile file fails fast and never allocates more than the largest
+// picture the program accepts.
+QImage LoadPicture(const QString& path);
+
+}  // namespace vm

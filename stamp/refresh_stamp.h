@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/session_state.h"
+#include "stamp/stamp_label.h"
+
+namespace vm {
+
+// Recomposes the stamp text from the current picture's file time, the date format and the
+// inscription, and gives it to the label. Never fails; moves nothing.
+void RefreshStamp(const SessionState& session, StampLabel& label);
+
+}  // namespace vm

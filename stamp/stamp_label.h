@@ -1,0 +1,46 @@
+#pragma once
+
+#include "stamp/stamp_font.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+namespace vm {
+
+// The stamp over the preview: one line of text in the stamp font, transparent, sized to its
+// text, with its top-left corner at LabelLeft, LabelTop in the preview area's visible
+// coordinates. The window draws it; every export burns in exactly this.
+class StampLabel : public QObject {
+    Q_OBJECT
+public:
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+
+    const StampFont& font() const { return font_; }
+    void setFont(const StampFont& font);
+
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible);
+
+    int LabelLeft() const { return left_; }
+    int LabelTop() const { return top_; }
+    void setLabelLeft(int left);
+    void setLabelTop(int top);
+
+    // The text drawn on one line in the label's font, trailing blanks included.
+    QSize size() const;
+    int width() const { return size().width(); }
+
+signals:
+    void changed();
+
+private:
+    QString text_;
+    StampFont font_ = StampFont::Design();
+    bool visible_ = true;
+    int left_ = 35;
+    int top_ = 40;
+};
+
+}  // namespace vm

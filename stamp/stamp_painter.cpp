@@ -1,0 +1,14 @@
+#include "stamp/stamp_painter.h"
+
+#include <QFontMetrics>
+
+namespace vm {
+
+void DrawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font) {
+    painter.setFont(font.font);
+    painter.setPen(font.color);
+    const QFontMetrics metrics(font.font);
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+}
+
+}  // namespace vm

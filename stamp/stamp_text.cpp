@@ -1,0 +1,60 @@
+#include "stamp/stamp_text.h"
+
+namespace vm {
+
+namespace {
+
+// The date-only stamp drops this many characters from the end of the full text: the time part
+// with its blank when the hour has one digit in a 24-hour format ("9:05:08"). The cut does not
+// look at what it removes, so other time formats leave part of the time or take part of the date.
+constexpr qsizetype kDateOnlyCut = 8;
+
+constexpr QLatin1String kDateAndTimeCode("0");
+
+QString TwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
+}
+
+QString TimeText(const QTime& time, const RegionalFormat& format) {
+    int hour = time.hour();
+    if (format.twelveHour) {
+        hour %= 12;
+        if (hour == 0)
+            hour = 12;
+    }
+    const QString separator = format.timeSeparator;
+    const QString clock = (format.hourLeadingZero ? TwoDigits(hour) : QString::number(hour)) +
+                          separator + TwoDigits(time.minute()) + separator +
+                          TwoDigits(time.second());
+    if (!format.twelveHour)
+        return clock;
+    const QString& designator = time.hour() < 12 ? format.amDesignator : format.pmDesignator;
+    return format.designatorFirst ? designator + u' ' + clock : clock + u' ' + designator;
+}
+
+}  // namespace
+
+QString FullDateText(const QDateTime& time, const RegionalFormat& format) {
+    if (!time.isValid())
+        return {};
+    // The short date patterns are numeric, so the C locale that QDate::toString uses for any
+    // names makes no difference to them.
+    QString text = time.date().toString(format.shortDatePattern);
+    const QTime clock = time.time();
+    if (clock.hour() != 0 || clock.minute() != 0 || clock.second() != 0)
+        text += u' ' + TimeText(clock, format);
+    return text;
+}
+
+QString ComposeStampText(const QString& dateCode, const QString& inscription,
+                         const std::optional<QDateTime>& fileTime, const RegionalFormat& format) {
+    // An unavailable time gives an empty date part in both modes rather than leaving the
+    // previous stamp in place, so that a batch never burns one picture's date into the next.
+    QString datePart = fileTime ? FullDateText(*fileTime, format) : QString();
+    if (dateCode != kDateAndTimeCode)
+        datePart = datePart.size() > kDateOnlyCut ? datePart.first(datePart.size() - kDateOnlyCut)
+                                                  : QString();
+    return datePart + u' ' + inscription;
+}
+
+}  // namespace vm

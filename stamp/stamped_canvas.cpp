@@ -1,0 +1,57 @@
+#include "stamp/stamped_canvas.h"
+
+#include "app/error.h"
+#include "stamp/stamp_painter.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace vm {
+
+StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
+    : width_(preview.width()), height_(preview.height()), picture_(preview.picture()) {
+    if (width_ <= 0 || height_ <= 0) throw Error(QStringLiteral("Invalid picture size"));
+    whiteRow_.assign(static_cast<size_t>(width_) * 4, 0xFF);
+
+    // The picture always takes the preview's size; should they ever differ, draw the whole
+    // canvas the plain way.
+    if (!picture_.isNull() && (picture_.size() != preview.size() ||
+                               picture_.format() != QImage::Format_RGB32)) {
+        QImage canvas(width_, height_, QImage::Format_RGB32);
+        if (canvas.isNull()) throw Error(QStringLiteral("Out of memory"));
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, picture_);
+        painter.end();
+        picture_ = std::move(canvas);
+    }
+
+    const QPoint textPos(label.LabelLeft() - preview.origin().x(), label.LabelTop() - preview.origin().y());
+    const int textHeight = label.size().height();
+    // Some glyphs reach past their cell (accents, italic overhang); give them a cell of room.
+    const long long top = std::max<long long>(0, static_cast<long long>(textPos.y()) - textHeight);
+    const long long bottom = std::min<long long>(height_, static_cast<long long>(textPos.y()) + 2LL * textHeight);
+    if (top >= bottom || label.text().isEmpty()) return;
+
+    stripTop_ = static_cast<int>(top);
+    strip_ = QImage(width_, static_cast<int>(bottom - top), QImage::Format_RGB32);
+    if (strip_.isNull()) throw Error(QStringLiteral("Out of memory"));
+    for (int y = 0; y < strip_.height(); ++y)
+        std::memcpy(strip_.scanLine(y), row(stripTop_ + y), whiteRow_.size());
+    QPainter painter(&strip_);
+    DrawStampText(painter, QPoint(textPos.x(), textPos.y() - stripTop_), label.text(), label.font());
+}
+
+const unsigned char* StampedCanvas::row(int y) const {
+    if (!strip_.isNull() && y >= stripTop_ && y < stripTop_ + strip_.height())
+        return strip_.constScanLine(y - stripTop_);
+    if (!picture_.isNull()) return picture_.constScanLine(y);
+    return whiteRow_.data();
+}
+
+CanvasRows StampedCanvas::rows() const {
+    return CanvasRows{width_, height_, [this](int y) { return row(y); }};
+}
+
+}  // namespace vm

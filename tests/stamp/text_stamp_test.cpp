@@ -1,0 +1,157 @@
+#include "stamp/stamp_text.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace vm {
+namespace {
+
+// dd.MM.yyyy, 24-hour clock, hour without leading zero, ":".
+RegionalFormat DayMonthYear24() {
+    RegionalFormat format;
+    format.shortDatePattern = QStringLiteral("dd.MM.yyyy");
+    format.hourLeadingZero = false;
+    format.twelveHour = false;
+    format.timeSeparator = QStringLiteral(":");
+    return format;
+}
+
+RegionalFormat MonthDayYear12() {
+    RegionalFormat format = DayMonthYear24();
+    format.shortDatePattern = QStringLiteral("M/d/yyyy");
+    format.twelveHour = true;
+    format.designatorFirst = false;
+    format.amDesignator = QStringLiteral("AM");
+    format.pmDesignator = QStringLiteral("PM");
+    return format;
+}
+
+// A region that writes its designator first and the hour with two digits.
+RegionalFormat DesignatorFirstLeadingZero() {
+    RegionalFormat format = DayMonthYear24();
+    format.shortDatePattern = QStringLiteral("yyyy/M/d");
+    format.twelveHour = true;
+    format.designatorFirst = true;
+    format.hourLeadingZero = true;
+    format.amDesignator = QStringLiteral("上午");
+    format.pmDesignator = QStringLiteral("下午");
+    return format;
+}
+
+RegionalFormat DotSeparated() {
+    RegionalFormat format = DayMonthYear24();
+    format.shortDatePattern = QStringLiteral("d.M.yyyy");
+    format.timeSeparator = QStringLiteral(".");
+    return format;
+}
+
+QDateTime At(int hour, int minute, int second) {
+    return QDateTime(QDate(2007, 3, 5), QTime(hour, minute, second));
+}
+
+struct FullTextCase {
+    const char* what;
+    RegionalFormat format;
+    QDateTime time;
+    const char* expected;
+};
+
+TEST(FullDateTextTest, WritesDateAndTimeInTheRegionalFormat) {
+    RegionalFormat twoDigitHour24 = DayMonthYear24();
+    twoDigitHour24.hourLeadingZero = true;
+    const FullTextCase cases[] = {
+        {"one-digit hour", DayMonthYear24(), At(9, 5, 8), "05.03.2007 9:05:08"},
+        {"two-digit hour", DayMonthYear24(), At(19, 5, 8), "05.03.2007 19:05:08"},
+        {"leading zero, 24-hour", twoDigitHour24, At(9, 5, 8), "05.03.2007 09:05:08"},
+        {"midnight gives the date alone", DayMonthYear24(), At(0, 0, 0), "05.03.2007"},
+        {"two seconds past midnight", DayMonthYear24(), At(0, 0, 2), "05.03.2007 0:00:02"},
+        {"12-hour morning", MonthDayYear12(), At(9, 5, 8), "3/5/2007 9:05:08 AM"},
+        {"12-hour half past midnight", MonthDayYear12(), At(0, 30, 0), "3/5/2007 12:30:00 AM"},
+        {"12-hour noon", MonthDayYear12(), At(12, 0, 0), "3/5/2007 12:00:00 PM"},
+        {"12-hour afternoon", MonthDayYear12(), At(13, 5, 8), "3/5/2007 1:05:08 PM"},
+        {"12-hour last morning second", MonthDayYear12(), At(11, 59, 58), "3/5/2007 11:59:58 AM"},
+        {"12-hour last evening second", MonthDayYear12(), At(23, 59, 58), "3/5/2007 11:59:58 PM"},
+        {"12-hour midnight", MonthDayYear12(), At(0, 0, 0), "3/5/2007"},
+        {"designator first, morning", DesignatorFirstLeadingZero(), At(9, 5, 8),
+         "2007/3/5 上午 09:05:08"},
+        {"designator first, after noon", DesignatorFirstLeadingZero(), At(13, 5, 8),
+         "2007/3/5 下午 01:05:08"},
+        {"designator first, half past midnight", DesignatorFirstLeadingZero(), At(0, 30, 0),
+         "2007/3/5 上午 12:30:00"},
+        {"regional time separator", DotSeparated(), At(9, 5, 8), "5.3.2007 9.05.08"},
+        {"no time at all", DayMonthYear24(), QDateTime(), ""},
+    };
+    for (const FullTextCase& c : cases) {
+        EXPECT_EQ(FullDateText(c.time, c.format), QString::fromUtf8(c.expected)) << c.what;
+    }
+}
+
+struct StampCase {
+    const char* what;
+    const char* dateCode;
+    const char* inscription;
+    std::optional<QDateTime> fileTime;
+    RegionalFormat format;
+    const char* expected;
+};
+
+TEST(ComposeStampTextTest, BuildsTheStampLineForEachDateMode) {
+    RegionalFormat shortYear = DayMonthYear24();
+    shortYear.shortDatePattern = QStringLiteral("dd.MM.yy");
+    RegionalFormat nineCharDate = DayMonthYear24();
+    nineCharDate.shortDatePattern = QStringLiteral("dd.M.yyyy");
+    const StampCase cases[] = {
+        {"date and time", "0", "Rome", At(9, 5, 8), DayMonthYear24(), "05.03.2007 9:05:08 Rome"},
+        {"date only", "1", "Rome", At(9, 5, 8), DayMonthYear24(), "05.03.2007 Rome"},
+        {"date only cuts 8 characters from a two-digit hour", "1", "Rome", At(19, 5, 8),
+         DayMonthYear24(), "05.03.2007  Rome"},
+        {"date only at midnight cuts into the date", "1", "Rome", At(0, 0, 0), DayMonthYear24(),
+         "05 Rome"},
+        {"date and time at midnight", "0", "Rome", At(0, 0, 0), DayMonthYear24(),
+         "05.03.2007 Rome"},
+        {"date only, 12-hour", "1", "Rome", At(9, 5, 8), MonthDayYear12(), "3/5/2007 9: Rome"},
+        {"date only, full text of exactly 8 characters", "1", "Rome", At(0, 0, 0), shortYear,
+         " Rome"},
+        {"date only, full text of 9 characters", "1", "Rome", At(0, 0, 0), nineCharDate,
+         "0 Rome"},
+        {"empty inscription, date and time", "0", "", At(9, 5, 8), DayMonthYear24(),
+         "05.03.2007 9:05:08 "},
+        {"empty inscription, date only", "1", "", At(9, 5, 8), DayMonthYear24(), "05.03.2007 "},
+        {"no file time, date and time", "0", "Rome", std::nullopt, DayMonthYear24(), " Rome"},
+        {"no file time, date only", "1", "Rome", std::nullopt, DayMonthYear24(), " Rome"},
+        {"no file time, no inscription", "1", "", std::nullopt, DayMonthYear24(), " "},
+        {"inscription kept as written", "0", "  Рим, 2007 ", At(9, 5, 8), DayMonthYear24(),
+         "05.03.2007 9:05:08   Рим, 2007 "},
+    };
+    for (const StampCase& c : cases) {
+        EXPECT_EQ(ComposeStampText(QString::fromUtf8(c.dateCode), QString::fromUtf8(c.inscription),
+                                   c.fileTime, c.format),
+                  QString::fromUtf8(c.expected))
+            << c.what;
+    }
+}
+
+TEST(ComposeStampTextTest, OnlyTheExactCodeZeroSelectsDateAndTime) {
+    const struct {
+        QString code;
+        const char* expected;
+    } cases[] = {
+        {QStringLiteral("0"), "05.03.2007 9:05:08 Rome"},
+        {QStringLiteral("1"), "05.03.2007 Rome"},
+        {QString(), "05.03.2007 Rome"},
+        {QStringLiteral(""), "05.03.2007 Rome"},
+        {QStringLiteral("-1"), "05.03.2007 Rome"},
+        {QStringLiteral(" 0"), "05.03.2007 Rome"},
+        {QStringLiteral("0 "), "05.03.2007 Rome"},
+        {QStringLiteral("00"), "05.03.2007 Rome"},
+        {QStringLiteral("2"), "05.03.2007 Rome"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ComposeStampText(c.code, QStringLiteral("Rome"), At(9, 5, 8), DayMonthYear24()),
+                  QString::fromUtf8(c.expected))
+            << "date code \"" << c.code.toStdString() << "\"";
+    }
+}
+
+}  // namespace
+}  // namespace vm

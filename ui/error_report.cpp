@@ -1,0 +1,10 @@
+#include "ui/error_report.h"
+
+namespace vm {
+
+QString ErrorReportText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.') return message + u'.';
+    return message;
+}
+
+}  // namespace vm

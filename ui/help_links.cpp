@@ -1,0 +1,31 @@
+#include "ui/help_links.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace vm {
+
+namespace {
+const char kHomePage[] = "https://vistamark.org/";
+const char kMailLink[] = "mailto:support@vistamark.org";
+}  // namespace
+
+void OpenHelp(Dialogs& dialogs, const QString& programFolder) {
+    const QString path = programFolder + QStringLiteral("/Help.chm");
+    if (!QFileInfo(path).isFile()) {
+        dialogs.warn(QStringLiteral("Не найден файл помощи!"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void OpenHomePage() {
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage)));
+}
+
+void OpenMailLink() {
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMailLink)));
+}
+
+}  // namespace vm

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QString>
+
+namespace vm {
+
+// The help file beside the program goes to the desktop, which opens it with its viewer;
+// without the file a warning says so.
+void OpenHelp(Dialogs& dialogs, const QString& programFolder);
+void OpenHomePage();
+void OpenMailLink();
+
+}  // namespace vm

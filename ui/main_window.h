@@ -1,0 +1,80 @@
+#pragma once
+
+#include "batch/batch_run.h"
+#include "list/workspace.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace vm {
+
+class PictureButton;
+class PictureListView;
+class PreviewArea;
+
+// The program's one window: menu, toolbar, the picture list and the preview with the stamp,
+// and a status bar for hints. It owns the workspace and binds every control to its command.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // dialogs: the dialogs to show; the real Qt ones when none is given.
+    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr);
+    ~MainWindow() override;
+
+    Workspace& workspace() { return ws_; }
+    BatchRun& batch() { return batch_; }
+    PictureListView* listView() const { return list_; }
+    PreviewArea* previewArea() const { return preview_; }
+    PictureButton* startButton() const { return startButton_; }
+    PictureButton* stopButton() const { return stopButton_; }
+
+    // The menu is built and attached once the session has been restored.
+    void attachMenu();
+    void focusList();
+
+    // Runs when the window is asked to close, before the program is told to end.
+    std::function<void()> onClose;
+
+    // Command handlers, one per control.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton8Click();
+    void SpeedButton7Click();
+    void C1Click();
+    void N17Click();
+    void N3Click();
+    void N4Click();
+    void N6Click();
+    void N7Click();
+    void N16Click();
+    void N18Click();
+    void N19Click();
+    void RunButtonsTick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Runs a command from a control: an error it throws is shown in an error box and the
+    // window carries on.
+    void guarded(const std::function<void()>& command);
+    void buildToolbar(class ToolbarStrip* strip);
+    void syncRunButtons();
+
+    std::unique_ptr<Dialogs> dialogs_;
+    Workspace ws_;
+    BatchRun batch_;
+    Dialogs::SaveChoice lastSave_;
+    QTimer timer1_;
+    PictureListView* list_ = nullptr;
+    PreviewArea* preview_ = nullptr;
+    PictureButton* startButton_ = nullptr;
+    PictureButton* stopButton_ = nullptr;
+};
+
+}  // namespace vm

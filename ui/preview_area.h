@@ -1,0 +1,62 @@
+#pragma once
+
+#include "list/workspace.h"
+
+#include <QScrollArea>
+#include <QWidget>
+
+namespace vm {
+
+// Image1: the preview picture at its own pixel size. Pointer events go to the stamp dragging.
+class PictureView : public QWidget {
+    Q_OBJECT
+public:
+    PictureView(Workspace& ws, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Workspace& ws_;
+};
+
+// Changedate: the stamp text over the preview, transparent, sized to its text. A press on it
+// does nothing.
+class StampLabelView : public QWidget {
+    Q_OBJECT
+public:
+    StampLabelView(const StampLabel& label, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    const StampLabel& label_;
+};
+
+// ScrollBox1: the scrolling preview area. Scrolling moves the picture and the stamp together,
+// so the stamp's place in the area's visible coordinates changes with it.
+class PreviewArea : public QScrollArea {
+    Q_OBJECT
+public:
+    PreviewArea(Workspace& ws, QWidget* parent);
+
+    PictureView* picture() const { return picture_; }
+    StampLabelView* stamp() const { return stamp_; }
+
+private:
+    void sync();
+    void scrolled();
+
+    Workspace& ws_;
+    QWidget* content_;
+    PictureView* picture_;
+    StampLabelView* stamp_;
+    QPoint scroll_;
+};
+
+}  // namespace vm

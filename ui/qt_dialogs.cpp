@@ -1,0 +1,65 @@
+#include "ui/qt_dialogs.h"
+
+#include "ui/picture_open_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace vm {
+
+namespace {
+
+int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QString::fromLatin1(kProgramTitle), text, buttons, owner);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::warn(const QString& text) {
+    ShowBox(owner_, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::inform(const QString& text) {
+    ShowBox(owner_, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtDialogs::askYesNo(const QString& text) {
+    return ShowBox(owner_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+void QtDialogs::showError(const QString& text) {
+    ShowBox(owner_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString QtDialogs::chooseOpenPicture(const QStringList& filters) {
+    PictureOpenDialog dialog(owner_, filters);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
+}
+
+std::optional<Dialogs::SaveChoice> QtDialogs::chooseSaveFile(const QStringList& filters, const SaveChoice& initial) {
+    QFileDialog dialog(owner_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (initial.type >= 1 && initial.type <= filters.size()) dialog.selectNameFilter(filters[initial.type - 1]);
+    if (!initial.path.isEmpty()) dialog.selectFile(initial.path);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().constFirst(),
+                      static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+QString QtDialogs::chooseFolder(const QString& prompt) {
+    const QString folder = QFileDialog::getExistingDirectory(owner_, prompt, QDir::homePath(),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // A chosen root folder joins names as "//name", which the file system takes as "/name".
+    return folder;
+}
+
+}  // namespace vm

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+class QWidget;
+
+namespace vm {
+
+inline const char kProgramTitle[] = "Vistamark";
+
+// The dialogs a person sees: Qt's message boxes and file dialogs, owned by the main window
+// and captioned with the program's title.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* owner) : owner_(owner) {}
+
+    void warn(const QString& text) override;
+    void inform(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    void showError(const QString& text) override;
+    QString chooseOpenPicture(const QStringList& filters) override;
+    std::optional<SaveChoice> chooseSaveFile(const QStringList& filters, const SaveChoice& initial) override;
+    QString chooseFolder(const QString& prompt) override;
+
+private:
+    QWidget* owner_;
+};
+
+}  // namespace vm
