@@ -2,11 +2,14 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace vm {
 
 // The settings file: an INI text file in CR LF lines. Every call opens the file, does its
 // work and closes it again. Reads never fail; a write that cannot be stored throws vm::Error
-// and leaves the file as it was.
+// and leaves the file as it was. Section and key names match without regard to letter case;
+// where a section or a key within it appears twice, the first one is read and written.
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}

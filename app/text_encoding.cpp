@@ -93,7 +93,7 @@ QByteArray EncodeText(const QString& text) {
     if (auto bytes = EncodeWindows1251(text)) {
         // Rarely, Windows-1251 bytes also form valid UTF-8 ("РЁ" is D0 A8, which is "Ш" in UTF-8);
         // a reader would then take them as UTF-8 and get other letters. UTF-8 keeps the text.
-        if (!HasHighByte(*bytes) || !DecodeUtf8(*bytes)) return *std::move(bytes);
+        if (!HasHighByte(*bytes) || !bytes->isValidUtf8()) return *std::move(bytes);
     }
     return text.toUtf8();
 }

@@ -11,7 +11,9 @@ namespace vm {
 // UTF-8 when the bytes are valid UTF-8 and hold a byte above 127; Windows-1251 otherwise.
 QString DecodeText(const QByteArray& bytes);
 
-// Windows-1251 when every character fits; UTF-8 otherwise.
+// Windows-1251 when every character fits; UTF-8 otherwise, and also in the rare case that the
+// Windows-1251 bytes would themselves read as valid UTF-8, so that DecodeText always gives the
+// text back. UTF-8 is written without a byte-order mark; DecodeText skips one if present.
 QByteArray EncodeText(const QString& text);
 
 }  // namespace vm

@@ -41,10 +41,14 @@ struct ErrorManager {
 }
 
 // Warnings are not errors: many cameras leave stray bytes between markers that libjpeg
-// skips with a warning. Data that ends early is the exception: libjpeg would pad it with
-// grey and report success, so a truncated file would pass for a good one.
+// skips with a warning. Data that ends early is the exception, whether the file ends
+// (JWRN_JPEG_EOF) or a scan does before the picture is complete (JWRN_HIT_MARKER): libjpeg
+// would fill the rest with grey and report success, so a truncated file would pass for a good
+// one, and a few hundred bytes whose header claims a huge picture would take seconds and a
+// gigabyte to decode.
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) JumpOut(cinfo);
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JumpOut(cinfo);
 }
 
 void InstallErrorManager(ErrorManager& err) {

@@ -43,17 +43,44 @@ QImage ToRgb32(const QImage& image) {
     return opaque;
 }
 
+// Passes reads through to a file and remembers whether one of them came up short. The
+// toolkit's readers stop at the end of a truncated file and return the picture as far as it
+// got, the rest of it uninitialised; a read that finds fewer bytes than it asked for is how
+// such a file shows.
+class ShortReadWatch : public QIODevice {
+public:
+    explicit ShortReadWatch(QIODevice& file) : file_(file) { open(ReadOnly | Unbuffered); }
+
+    bool sawShortRead() const { return shortRead_; }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file_.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && file_.seek(pos); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 read = file_.read(data, maxSize);
+        if (read < maxSize) shortRead_ = true;
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& file_;
+    bool shortRead_ = false;
+};
+
 QImage ReadWithQt(const QString& path, const char* format) {
     QFile file(path);
     OpenForReading(file);
-    QImageReader reader(&file, format);
+    ShortReadWatch watch(file);
+    QImageReader reader(&watch, format);
     // The extension alone decides the format: a PNG renamed to .bmp is not a bitmap.
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kMaxPictureMegabytes);
     const QSize size = reader.size();
     if (size.isValid() && qint64{size.width()} * size.height() > kMaxPixels) ThrowInvalidBitmap();
     const QImage image = reader.read();
-    if (image.isNull()) ThrowInvalidBitmap();
+    if (image.isNull() || watch.sawShortRead()) ThrowInvalidBitmap();
     const QImage result = ToRgb32(image);
     if (result.isNull()) ThrowInvalidBitmap();
     return result;

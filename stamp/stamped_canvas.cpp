@@ -38,16 +38,19 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
     strip_ = QImage(width_, static_cast<int>(bottom - top), QImage::Format_RGB32);
     if (strip_.isNull()) throw Error(QStringLiteral("Out of memory"));
     for (int y = 0; y < strip_.height(); ++y)
-        std::memcpy(strip_.scanLine(y), row(stripTop_ + y), whiteRow_.size());
+        std::memcpy(strip_.scanLine(y), baseRow(stripTop_ + y), whiteRow_.size());
     QPainter painter(&strip_);
     DrawStampText(painter, QPoint(textPos.x(), textPos.y() - stripTop_), label.text(), label.font());
+}
+
+const unsigned char* StampedCanvas::baseRow(int y) const {
+    return picture_.isNull() ? whiteRow_.data() : picture_.constScanLine(y);
 }
 
 const unsigned char* StampedCanvas::row(int y) const {
     if (!strip_.isNull() && y >= stripTop_ && y < stripTop_ + strip_.height())
         return strip_.constScanLine(y - stripTop_);
-    if (!picture_.isNull()) return picture_.constScanLine(y);
-    return whiteRow_.data();
+    return baseRow(y);
 }
 
 CanvasRows StampedCanvas::rows() const {

@@ -21,6 +21,7 @@ public:
 
 private:
     const unsigned char* row(int y) const;
+    const unsigned char* baseRow(int y) const;  // the picture without the stamp
 
     int width_;
     int height_;

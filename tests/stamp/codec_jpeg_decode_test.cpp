@@ -135,6 +135,10 @@ TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
         {"cut inside the scan", baseline.left(baseline.size() / 2), JWRN_JPEG_EOF},
         {"end marker missing", baseline.chopped(2), JWRN_JPEG_EOF},
         {"progressive cut between scans", progressive.left(progressive.size() / 2), JWRN_JPEG_EOF},
+        // The file ends properly, but its scan holds fewer rows than the header claims.
+        {"scan shorter than the frame", test::WithClaimedSize(baseline, 61, 90), JWRN_HIT_MARKER},
+        {"progressive scans shorter than the frame", test::WithClaimedSize(progressive, 61, 90),
+         JWRN_HIT_MARKER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +171,8 @@ TEST(CodecJpegDecode, ClaimedSizeIsCappedBeforeAnyAllocation) {
         {"baseline 60000 x 60000", baseline, 60000, 60000, JERR_IMAGE_TOO_BIG},
         {"progressive 60000 x 60000", progressive, 60000, 60000, JERR_IMAGE_TOO_BIG},
         {"one row over the cap", baseline, 16384, 16385, JERR_IMAGE_TOO_BIG},
-        // At the cap the picture is accepted; its data then runs out.
-        {"exactly the cap", baseline, 16384, 16384, JWRN_JPEG_EOF},
+        // At the cap the picture is accepted; its scan then runs out of data.
+        {"exactly the cap", baseline, 16384, 16384, JWRN_HIT_MARKER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,171 @@
+#include "app/error.h"
+#include "stamp/export.h"
+#include "stamp/picture_loader.h"
+#include "stamp/save_as.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace vm {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The first value of the first quantisation table in a JPEG file.
+int FirstQuantValue(const QByteArray& jpeg) {
+    const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+    return at < 0 ? -1 : static_cast<unsigned char>(jpeg[at + 5]);
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        picture_ = dir_.filePath(QStringLiteral("plain.bmp"));
+        testing::WritePicture(picture_, 200, 100, Qt::white);
+        preview_.load(picture_);
+        StampFont font = StampFont::Design();
+        font.font.setPixelSize(30);
+        font.color = Qt::black;
+        label_.setFont(font);
+        label_.setText(QStringLiteral("XX"));
+        label_.setLabelLeft(50);
+        label_.setLabelTop(30);
+    }
+
+    // Dark pixels of a written picture, as a bounding box.
+    static QRect DarkArea(const QImage& image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+    QTemporaryDir dir_;
+    QString picture_;
+    Preview preview_;
+    StampLabel label_;
+};
+
+TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
+    struct Case { QPoint origin; QPoint labelPos; QPoint onPicture; } cases[] = {
+        {{0, 0}, {50, 30}, {50, 30}},
+        {{-40, -10}, {10, 20}, {50, 30}},  // scrolled: the place on the picture is the same
+    };
+    for (const Case& c : cases) {
+        preview_.setOrigin(c.origin);
+        label_.setLabelLeft(c.labelPos.x());
+        label_.setLabelTop(c.labelPos.y());
+        const QString out = dir_.filePath(QStringLiteral("out"));
+        ExportStampedBmp(out, label_, preview_);
+        const QImage written = LoadPicture(out + QStringLiteral(".bmp"));
+        ASSERT_EQ(written.size(), QSize(200, 100));
+        const QRect dark = DarkArea(written);
+        ASSERT_FALSE(dark.isEmpty());
+        const QRect cell(c.onPicture, label_.size());
+        EXPECT_TRUE(cell.contains(dark)) << "ink outside the label's cell: " << dark.x() << "," << dark.y() << " " << dark.width() << "x" << dark.height() << " cell " << cell.width() << "x" << cell.height();
+        EXPECT_GT(dark.width(), cell.width() / 2);
+    }
+}
+
+TEST_F(ExportTest, TextBeyondTheEdgeIsCutAndTextBelowThePictureIsLost) {
+    label_.setLabelLeft(190);
+    ExportStampedBmp(dir_.filePath(QStringLiteral("edge")), label_, preview_);
+    const QRect dark = DarkArea(LoadPicture(dir_.filePath(QStringLiteral("edge.bmp"))));
+    EXPECT_FALSE(dark.isEmpty());
+    EXPECT_EQ(dark.right(), 199);
+
+    label_.setLabelTop(150);
+    ExportStampedBmp(dir_.filePath(QStringLiteral("below")), label_, preview_);
+    EXPECT_TRUE(DarkArea(LoadPicture(dir_.filePath(QStringLiteral("below.bmp")))).isEmpty());
+}
+
+TEST_F(ExportTest, EmptyPreviewGivesAWhiteCanvasOfTheLastSizeWithTheStamp) {
+    preview_.clear();
+    ExportStampedJpeg(dir_.filePath(QStringLiteral("empty")), label_, preview_, QStringLiteral("100"));
+    const QImage written = LoadPicture(dir_.filePath(QStringLiteral("empty.jpg")));
+    EXPECT_EQ(written.size(), QSize(200, 100));
+    EXPECT_FALSE(DarkArea(written).isEmpty());
+    EXPECT_EQ(qGray(written.pixel(5, 95)), 255);
+}
+
+TEST_F(ExportTest, LevelGivesTheQualityByItsLowEightBits) {
+    // libjpeg's standard luminance table starts with 16, scaled by the quality and kept 1..255.
+    struct Case { const char* level; int firstQuant; } cases[] = {
+        {"80", 6}, {"0", 255}, {"100", 1}, {"256", 255}, {"300", 18}, {"-5", 1}, {"$50", 6}, {" 50", 16},
+    };
+    for (const Case& c : cases) {
+        const QString out = dir_.filePath(QStringLiteral("q"));
+        ExportStampedJpeg(out, label_, preview_, QString::fromLatin1(c.level));
+        EXPECT_EQ(FirstQuantValue(ReadAll(out + QStringLiteral(".jpg"))), c.firstQuant) << c.level;
+    }
+}
+
+TEST_F(ExportTest, LevelThatIsNoNumberFailsBeforeAnyFileIsTouched) {
+    for (const QString& level : {QStringLiteral("abc"), QString()}) {
+        const QString out = dir_.filePath(QStringLiteral("bad"));
+        try {
+            ExportStampedJpeg(out, label_, preview_, level);
+            ADD_FAILURE() << "no error for " << level.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(level));
+        }
+        EXPECT_FALSE(QFile::exists(out + QStringLiteral(".jpg")));
+    }
+}
+
+TEST_F(ExportTest, FailedWriteKeepsTheEarlierFile) {
+    const QString target = dir_.filePath(QStringLiteral("kept.jpg"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier");
+    file.close();
+    ::chmod(QFile::encodeName(target).constData(), 0444);
+    EXPECT_THROW(ExportStampedJpeg(target, label_, preview_, QStringLiteral("80")), Error);
+    EXPECT_EQ(ReadAll(target), QByteArray("earlier"));
+
+    EXPECT_THROW(ExportStampedBmp(dir_.filePath(QStringLiteral("no/such/folder/x")), label_, preview_), Error);
+}
+
+TEST_F(ExportTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
+    testing::ScriptedDialogs dialogs;
+    Dialogs::SaveChoice last;
+
+    SaveStampedPictureAs(dialogs, true, last, label_, preview_, QStringLiteral("80"));
+    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("warn: Ошибка.Список пуст!")});
+
+    dialogs.shown.clear();
+    SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));  // cancelled
+    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("save")});
+    EXPECT_EQ(dialogs.lastFilters, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}));
+    EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
+    EXPECT_TRUE(dialogs.lastSaveInitial->path.isEmpty());
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("my.pics")));
+    struct Case { QString name; int type; QString written; QByteArray magic; } cases[] = {
+        {QStringLiteral("photo.bmp"), 1, QStringLiteral("photo.jpg"), QByteArray("\xFF\xD8", 2)},
+        {QStringLiteral("photo.JPEG"), 2, QStringLiteral("photo.bmp"), QByteArray("BM")},
+        {QStringLiteral("my.pics/photo"), 1, QStringLiteral("my.pics/photo.jpg"), QByteArray("\xFF\xD8", 2)},
+    };
+    for (const Case& c : cases) {
+        dialogs.saveChoices.push_back(Dialogs::SaveChoice{dir_.filePath(c.name), c.type});
+        SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
+        EXPECT_TRUE(ReadAll(dir_.filePath(c.written)).startsWith(c.magic)) << c.written.toStdString();
+        EXPECT_EQ(last.type, c.type);
+    }
+    SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
+    EXPECT_EQ(dialogs.lastSaveInitial->path, dir_.filePath(QStringLiteral("my.pics/photo")));
+    EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,109 @@
+#include "stamp/placement.h"
+#include "tests/support/temp_pictures.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vm {
+namespace {
+
+class PlacementTest : public ::testing::Test {
+protected:
+    // A preview showing a picture of the given width (the height does not matter here).
+    void showPictureOfWidth(int width) {
+        const QString path = dir_.filePath(QStringLiteral("w%1.bmp").arg(width));
+        testing::WritePicture(path, width, 4);
+        preview_.load(path);
+    }
+
+    QTemporaryDir dir_;
+    SessionState session_;
+    StampLabel label_;
+    Preview preview_;
+};
+
+TEST_F(PlacementTest, DragRecordsRatioAndNewPicturesDeriveLeftFromIt) {
+    label_.setText(QStringLiteral("x"));
+    showPictureOfWidth(1024);
+    Image1MouseDown(session_, Qt::LeftButton);
+    Image1MouseMove(session_, label_, preview_, QPoint(100, 77));
+    EXPECT_EQ(label_.LabelLeft(), 100);
+    EXPECT_EQ(label_.LabelTop(), 77);
+    EXPECT_DOUBLE_EQ(session_.LeftRatio, 0.09765625);
+    Image1MouseUp(session_, label_, preview_, QPoint(100, 77));
+    EXPECT_FALSE(session_.Dragging);
+
+    struct Case { int width; int left; } cases[] = {{640, 62}, {1280, 125}};
+    for (const Case& c : cases) {
+        showPictureOfWidth(c.width);
+        ApplyLeftRatio(session_, label_, preview_);
+        EXPECT_EQ(label_.LabelLeft(), c.left) << c.width;
+        EXPECT_EQ(label_.LabelTop(), 77) << "the vertical place is kept";
+    }
+}
+
+TEST_F(PlacementTest, ApplyLeftRatioRoundsHalfToEvenAndPullsBackAtTheRightEdge) {
+    label_.setText(QStringLiteral("05.03.2007 Rome"));
+    const int w = label_.width();
+    ASSERT_GT(w, 10);
+    struct Case { int pictureWidth; double ratio; int left; } cases[] = {
+        {1000, 102.5 / 1000, 102},          // an exact half goes to the even neighbour
+        {1000, 103.5 / 1000, 104},
+        {400, 0.99, 400 - w},               // crosses the right edge: pulled back
+        {400 + w, 400.0 / (400 + w), 400},  // right edge exactly on the picture's edge: stays
+        {w / 2, 0.0, w / 2 - w},            // wider than the picture: starts left of it
+        {1000, -0.25, -250},                // no left-edge limit
+    };
+    for (const Case& c : cases) {
+        showPictureOfWidth(c.pictureWidth);
+        session_.LeftRatio = c.ratio;
+        ApplyLeftRatio(session_, label_, preview_);
+        EXPECT_EQ(label_.LabelLeft(), c.left) << c.pictureWidth << " " << c.ratio;
+    }
+}
+
+TEST_F(PlacementTest, SmallPicturesRoundHalvesToEven) {
+    label_.setText(QString());
+    session_.LeftRatio = 0.5;
+    struct Case { int width; int left; } cases[] = {{5, 2}, {7, 4}};
+    for (const Case& c : cases) {
+        showPictureOfWidth(c.width);
+        ApplyLeftRatio(session_, label_, preview_);
+        EXPECT_EQ(label_.LabelLeft(), c.left);
+    }
+}
+
+TEST_F(PlacementTest, OtherButtonsAndMovesWithoutDragPlaceOnlyOnRelease) {
+    showPictureOfWidth(1000);
+    session_.LeftRatio = 0.3;
+    Image1MouseDown(session_, Qt::RightButton);
+    EXPECT_FALSE(session_.Dragging);
+    Image1MouseMove(session_, label_, preview_, QPoint(500, 500));
+    EXPECT_EQ(label_.LabelLeft(), 35) << "a move without a left drag does nothing";
+    Image1MouseUp(session_, label_, preview_, QPoint(600, 20));
+    EXPECT_EQ(label_.LabelLeft(), 600);
+    EXPECT_EQ(label_.LabelTop(), 20);
+    EXPECT_DOUBLE_EQ(session_.LeftRatio, 0.3) << "a release leaves the ratio";
+}
+
+TEST_F(PlacementTest, DragOutsideThePictureGivesRatiosBeyondZeroToOne) {
+    showPictureOfWidth(200);
+    Image1MouseDown(session_, Qt::LeftButton);
+    Image1MouseMove(session_, label_, preview_, QPoint(-50, 10));
+    EXPECT_DOUBLE_EQ(session_.LeftRatio, -0.25);
+    Image1MouseMove(session_, label_, preview_, QPoint(300, 10));
+    EXPECT_DOUBLE_EQ(session_.LeftRatio, 1.5);
+}
+
+TEST_F(PlacementTest, ScrolledPreviewWorksInVisibleCoordinates) {
+    showPictureOfWidth(1000);
+    preview_.setOrigin(QPoint(-100, -30));  // scrolled right by 100 and down by 30
+    Image1MouseDown(session_, Qt::LeftButton);
+    Image1MouseMove(session_, label_, preview_, QPoint(300, 50));
+    EXPECT_EQ(label_.LabelLeft(), 200);
+    EXPECT_EQ(label_.LabelTop(), 20);
+    EXPECT_DOUBLE_EQ(session_.LeftRatio, 0.2) << "the ratio is s/width smaller than the place on the picture";
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,28 @@
+#include "tests/support/temp_pictures.h"
+
+#include "app/atomic_file.h"
+#include "stamp/bmp_writer.h"
+#include "stamp/jpeg_codec.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <stdexcept>
+
+namespace vm::testing {
+
+void WritePicture(const QString& path, int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const CanvasRows rows{width, height, [&image](int y) { return image.constScanLine(y); }};
+    const QByteArray bytes = path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? EncodeBmp(rows)
+                                                                                       : EncodeJpeg(rows, 90);
+    WriteFileAtomically(path, bytes);
+}
+
+void SetFileTime(const QString& path, const QDateTime& localTime) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(localTime, QFileDevice::FileModificationTime))
+        throw std::runtime_error("cannot set the file time of " + path.toStdString());
+}
+
+}  // namespace vm::testing
