@@ -74,7 +74,8 @@ QImage ReadWithQt(const QString& path, const char* format) {
     OpenForReading(file);
     ShortReadWatch watch(file);
     QImageReader reader(&watch, format);
-    // The extension alone decides the format: a PNG renamed to .bmp is not a bitmap.
+    // Only the extension's own decoder may read the file, also where its plugin is missing:
+    // guessing by content would let a PNG renamed to .ico through.
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kMaxPictureMegabytes);
     const QSize size = reader.size();

@@ -114,3 +114,19 @@ expect_bytes() {
             "$(printf "$expected" | od -c | head -n 30)" "$(od -c "$file" | head -n 30)")"
     fi
 }
+
+# Takes a screenshot of the main window into FILE.
+shoot_window() {
+    import -window "$VM_WINDOW" "$1" 2>/dev/null || fail "could not take a screenshot of the main window"
+}
+
+# Prints how many pixels of the PNG FILE lie within 6% of COLOUR.
+count_colour() {
+    convert "$1" -alpha off -fuzz 6% -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Converts a UTF-8 text on standard input to the Windows-1251 bytes that the program's files hold.
+to_cp1251() {
+    iconv -f UTF-8 -t CP1251
+}

@@ -252,7 +252,11 @@ TEST_F(LoaderTest, IconTransparencyShowsWhite) {
     EXPECT_EQ(loaded.pixel(3, 5), qRgb(0, 0, 255));
     EXPECT_EQ(loaded.pixel(12, 5), qRgb(255, 255, 255));
 
-    for (const QByteArray& broken : {QByteArray(64, '\x11'), ico.chopped(20)}) {
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    icon.save(&pngBuffer, "PNG");
+    for (const QByteArray& broken : {QByteArray(64, '\x11'), ico.chopped(20), png}) {
         EXPECT_EQ(ErrorOf([&] { LoadPicture(Put(QStringLiteral("broken.ico"), broken)); }),
                   kInvalidBitmap);
     }
