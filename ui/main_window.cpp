@@ -80,7 +80,10 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     syncRunButtons();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The views go before the workspace they show.
+    delete takeCentralWidget();
+}
 
 void MainWindow::buildToolbar(ToolbarStrip* strip) {
     auto add = [&](const char* word, const char* hint, void (MainWindow::*handler)()) {

@@ -109,9 +109,10 @@ make_jpeg() {
 expect_bytes() {
     local file=$1 expected=$2
     [ -f "$file" ] || fail "$file was not written"
-    if ! cmp -s "$file" <(printf "$expected"); then
-        fail "$(printf '%s differs from what was expected:\n--- expected\n%s\n--- actual\n%s' "$file" \
-            "$(printf "$expected" | od -c | head -n 30)" "$(od -c "$file" | head -n 30)")"
+    if ! cmp -s "$file" <(printf '%b' "$expected"); then
+        # cat -A shows the line ends: "^M$" for CR LF.
+        fail "$file differs from what was expected (< expected, > written):
+$(diff <(printf '%b' "$expected" | cat -A) <(cat -A "$file"))"
     fi
 }
 
@@ -129,4 +130,13 @@ count_colour() {
 # Converts a UTF-8 text on standard input to the Windows-1251 bytes that the program's files hold.
 to_cp1251() {
     iconv -f UTF-8 -t CP1251
+}
+
+# Prints the box "WxH+X+Y" of the pixels where STAMPED differs strongly from SOURCE: the stamp's
+# ink, since both are otherwise the same picture. Fails when there is none.
+stamp_box() {
+    local box
+    box=$(convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 35% -format '%@' info:)
+    [[ $box =~ ^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$ ]] && [ "${box%%x*}" -gt 0 ] || fail "no stamp found in $2 ($box)"
+    echo "$box"
 }
