@@ -1,5 +1,7 @@
 #include "stamp/jpeg_codec.h"
 
+#include "stamp/pixel_buffer.h"
+
 #include "app/error.h"
 
 #include <csetjmp>
@@ -24,11 +26,13 @@ namespace {
 constexpr unsigned long long kMaxPixels = 1ull << 28;
 // A multi-scan (progressive) picture keeps every DCT coefficient in memory until its last
 // scan: two bytes per sample. This covers four full-resolution components at the largest
-// accepted size; beyond it libjpeg fails instead of asking for more.
-constexpr long kMaxLibjpegMemory = static_cast<long>(kMaxPixels * 4 * 2);
+// accepted size and libjpeg's working tables; a picture that needs more fails
+// (JERR_NO_BACKING_STORE) instead of taking it.
+constexpr long kMaxLibjpegMemory = static_cast<long>(kMaxPixels * 4 * 2 + (64 << 20));
 
 constexpr std::size_t kFirstOutputBlock = 64 * 1024;
-// libjpeg hands out up to this many rows per call when its upsampler works on row groups.
+// Asking for several rows at once lets libjpeg write the row pairs of 2x2 chroma upsampling
+// straight into the picture instead of through a spare row of its own.
 constexpr int kRowsPerRead = 16;
 
 struct ErrorManager {
@@ -57,8 +61,8 @@ void InstallErrorManager(ErrorManager& err) {
     err.pub.emit_message = OnMessage;
 }
 
-[[noreturn]] void ThrowJpegError(const ErrorManager& err) {
-    throw Error(QStringLiteral("JPEG error #%1").arg(err.pub.msg_code));
+[[noreturn]] void ThrowJpegError(int code) {
+    throw Error(QStringLiteral("JPEG error #%1").arg(code));
 }
 
 // ---- decoding ----
@@ -130,9 +134,9 @@ bool ReadRowsPhase(Decoder& d, unsigned char* bits, std::ptrdiff_t stride) {
 
 // ---- encoding ----
 
-// A growing malloc'd buffer. libjpeg's own memory destination keeps the only pointer to its
-// enlarged buffer to itself until the end, so an error after it has grown would leak it;
-// here the buffer belongs to the caller's guard on every path.
+// A growing malloc'd buffer. libjpeg's own memory destination (jpeg_mem_dest) hands its
+// enlarged buffer back only when compression finishes, so an error after the buffer has grown
+// would leak it; this one belongs to the caller's guard on every path.
 struct OutputBuffer {
     jpeg_destination_mgr pub;
     unsigned char* data;
@@ -214,13 +218,13 @@ QImage DecodeJpeg(const QByteArray& fileBytes) {
     Decoder decoder;
     InstallErrorManager(decoder.err);
     decoder.cinfo.err = &decoder.err.pub;
-    if (!StartPhase(decoder, fileBytes)) ThrowJpegError(decoder.err);
+    if (!StartPhase(decoder, fileBytes)) ThrowJpegError(decoder.err.pub.msg_code);
 
-    QImage image(static_cast<int>(decoder.cinfo.output_width),
-                 static_cast<int>(decoder.cinfo.output_height), QImage::Format_RGB32);
-    if (image.isNull())
-        throw Error(QStringLiteral("JPEG error #%1").arg(static_cast<int>(JERR_OUT_OF_MEMORY)));
-    if (!ReadRowsPhase(decoder, image.bits(), image.bytesPerLine())) ThrowJpegError(decoder.err);
+    QImage image = AllocateRgb32(static_cast<int>(decoder.cinfo.output_width),
+                                 static_cast<int>(decoder.cinfo.output_height));
+    if (image.isNull()) ThrowJpegError(JERR_OUT_OF_MEMORY);
+    if (!ReadRowsPhase(decoder, image.bits(), image.bytesPerLine()))
+        ThrowJpegError(decoder.err.pub.msg_code);
     return image;
 }
 
@@ -228,7 +232,7 @@ QByteArray EncodeJpeg(const CanvasRows& rows, int quality) {
     Encoder encoder;
     InstallErrorManager(encoder.err);
     encoder.cinfo.err = &encoder.err.pub;
-    if (!EncodePhase(encoder, rows, quality)) ThrowJpegError(encoder.err);
+    if (!EncodePhase(encoder, rows, quality)) ThrowJpegError(encoder.err.pub.msg_code);
     const std::size_t size = encoder.out.capacity - encoder.out.pub.free_in_buffer;
     return QByteArray(reinterpret_cast<const char*>(encoder.out.data), static_cast<qsizetype>(size));
 }

@@ -36,7 +36,7 @@ void OpenForReading(QFile& file) {
 QImage ToRgb32(const QImage& image) {
     if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
     QImage opaque(image.size(), QImage::Format_RGB32);
-    if (opaque.isNull()) ThrowInvalidBitmap();
+    if (opaque.isNull()) return opaque;
     opaque.fill(Qt::white);
     QPainter painter(&opaque);
     painter.drawImage(0, 0, image);

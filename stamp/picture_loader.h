@@ -7,11 +7,12 @@ namespace vm {
 
 // Loads a picture for the preview, choosing the decoder by the file name's extension, letter
 // case ignored: "jpg" and "jpeg" through libjpeg, "bmp" in every common variant, "ico".
-// The result is QImage::Format_RGB32 at the picture's own pixel size. Throws vm::Error:
-//   Unknown picture file extension (.<ext>)
-//   Cannot open file "<path>". <reason>
-//   Bitmap image is not valid
-//   JPEG error #<code>
+// The result is QImage::Format_RGB32 at the picture's own pixel size; transparent parts of
+// an icon come out white. Throws vm::Error:
+//   Unknown picture file extension (.<ext>)    any other extension, or none (checked first)
+//   Cannot open file "<path>". <reason>        the system's reason, e.g. a missing file
+//   Bitmap image is not valid                  a BMP or icon that cannot be read in full
+//   JPEG error #<code>                         see DecodeJpeg
 // A damaged, truncated or hostile file fails fast and never allocates more than the largest
 // picture the program accepts.
 QImage LoadPicture(const QString& path);

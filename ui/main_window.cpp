@@ -182,7 +182,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The window stays up until the program ends; a run in progress finishes first.
     event->ignore();
     if (onClose) onClose();
-    QCoreApplication::quit();
+    // exit() rather than quit(): quit() would ask every window to close again.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

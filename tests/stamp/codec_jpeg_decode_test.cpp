@@ -149,7 +149,8 @@ TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
 // Cameras and editors leave stray bytes between segments; libjpeg skips them with a warning.
 TEST(CodecJpegDecode, StrayBytesBetweenSegmentsAreSkipped) {
     const QByteArray clean = EncodeJpeg(test::RowsOf(GradientPicture(61, 45)), 90);
-    const test::JpegSegment* frame = test::FindSegment(test::JpegSegments(clean), 0xC0);
+    const std::vector<test::JpegSegment> segments = test::JpegSegments(clean);
+    const test::JpegSegment* frame = test::FindSegment(segments, 0xC0);
     ASSERT_NE(frame, nullptr);
     QByteArray padded = clean;
     padded.insert(frame->offset, QByteArray("\x00\x11\x22", 3));
