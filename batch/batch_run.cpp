@@ -42,6 +42,7 @@ void BatchRun::ChooseOutputFolder() {
 }
 
 bool BatchRun::anyListedPictureWouldBeReplaced() {
+    guard_.reset();
     for (const QString& path : ws_.list.entries()) {
         if (guard_.wouldReplaceListed(ws_.list, OutputName(OutputPathOf(ws_.session.DirPath, path), kJpg)))
             return true;

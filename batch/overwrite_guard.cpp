@@ -1,6 +1,7 @@
 #include "batch/overwrite_guard.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace vm {
@@ -16,19 +17,42 @@ bool Identify(const QString& path, std::pair<unsigned long long, unsigned long l
 
 }  // namespace
 
-bool OverwriteGuard::wouldReplaceListed(const PictureList& list, const QString& outputFile) {
-    std::pair<unsigned long long, unsigned long long> target;
-    // A file that does not exist yet cannot be a listed picture.
-    if (!Identify(outputFile, target)) return false;
-    if (revision_ != list.revision()) {
-        listed_.clear();
-        for (const QString& path : list.entries()) {
-            std::pair<unsigned long long, unsigned long long> id;
-            if (Identify(path, id)) listed_.insert(id);
-        }
-        revision_ = list.revision();
+void OverwriteGuard::reset() {
+    known_ = false;
+    resolvedFolders_.clear();
+}
+
+// The path with its folder resolved; the file itself need not exist.
+QString OverwriteGuard::resolved(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.path();
+    auto found = resolvedFolders_.constFind(folder);
+    if (found == resolvedFolders_.constEnd()) {
+        QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (canonical.isEmpty()) canonical = QFileInfo(folder).absoluteFilePath();
+        found = resolvedFolders_.insert(folder, canonical);
     }
-    return listed_.count(target) != 0;
+    return *found + u'/' + info.fileName();
+}
+
+void OverwriteGuard::refresh(const PictureList& list) {
+    if (known_ && revision_ == list.revision()) return;
+    listedPaths_.clear();
+    listedFiles_.clear();
+    for (const QString& path : list.entries()) {
+        listedPaths_.insert(resolved(path));
+        std::pair<unsigned long long, unsigned long long> id;
+        if (Identify(path, id)) listedFiles_.insert(id);
+    }
+    revision_ = list.revision();
+    known_ = true;
+}
+
+bool OverwriteGuard::wouldReplaceListed(const PictureList& list, const QString& outputFile) {
+    refresh(list);
+    if (listedPaths_.contains(resolved(outputFile))) return true;
+    std::pair<unsigned long long, unsigned long long> target;
+    return Identify(outputFile, target) && listedFiles_.count(target) != 0;
 }
 
 }  // namespace vm

@@ -6,6 +6,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include <ctime>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +31,7 @@ ProcessCost Reap(pid_t pid, const std::string& what) {
         throw std::runtime_error(what + " was killed by signal " + std::to_string(WTERMSIG(status)));
     if (WEXITSTATUS(status) != 0)
         throw std::runtime_error(what + " failed with exit code " + std::to_string(WEXITSTATUS(status)));
-    return ProcessCost{0, Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
+    return ProcessCost{Timing{0, Seconds(usage.ru_utime) + Seconds(usage.ru_stime)}, usage.ru_maxrss};
 }
 
 pid_t Fork(const std::string& what) {
@@ -42,7 +44,17 @@ pid_t Fork(const std::string& what) {
 
 }  // namespace
 
-ProcessCost RunInChild(const std::function<double()>& work) {
+double Stopwatch::ProcessCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Timing Stopwatch::elapsed() const {
+    return Timing{std::chrono::duration<double>(Clock::now() - wall_).count(), ProcessCpuSeconds() - cpu_};
+}
+
+ProcessCost RunInChild(const std::function<Timing()>& work) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error(std::string("pipe failed: ") + std::strerror(errno));
     const pid_t pid = Fork("measurement");
@@ -50,8 +62,8 @@ ProcessCost RunInChild(const std::function<double()>& work) {
         ::close(pipeEnds[0]);
         int code = 0;
         try {
-            const double seconds = work();
-            code = ::write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds ? 0 : 3;
+            const Timing timing = work();
+            code = ::write(pipeEnds[1], &timing, sizeof timing) == sizeof timing ? 0 : 3;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "vistamark_bench: %s\n", error.what());
             code = 2;
@@ -60,14 +72,14 @@ ProcessCost RunInChild(const std::function<double()>& work) {
         ::_exit(code);
     }
     ::close(pipeEnds[1]);
-    double seconds = 0;
+    Timing timing;
     ssize_t got;
-    do got = ::read(pipeEnds[0], &seconds, sizeof seconds);
+    do got = ::read(pipeEnds[0], &timing, sizeof timing);
     while (got < 0 && errno == EINTR);
     ::close(pipeEnds[0]);
     ProcessCost cost = Reap(pid, "a measurement process");
-    if (got != sizeof seconds) throw std::runtime_error("a measurement process reported no time");
-    cost.seconds = seconds;
+    if (got != sizeof timing) throw std::runtime_error("a measurement process reported no time");
+    cost.timing = timing;
     return cost;
 }
 
@@ -83,7 +95,7 @@ ProcessCost RunProgram(const std::vector<std::string>& argv) {
         ::_exit(127);
     }
     ProcessCost cost = Reap(pid, argv.front());
-    cost.seconds = watch.seconds();
+    cost.timing.seconds = watch.elapsed().seconds;
     return cost;
 }
 

@@ -7,27 +7,38 @@
 
 namespace vm::bench {
 
-// What one measured process cost: the seconds of the timed work, the CPU it used and its peak
-// resident memory as the kernel counted it (ru_maxrss).
-struct ProcessCost {
+// Wall time, and the CPU time of the process over the same span: on a busy machine the wall
+// time also holds the waits for a processor, the CPU time does not.
+struct Timing {
     double seconds = 0;
     double cpuSeconds = 0;
-    long peakKb = 0;
 };
 
 class Stopwatch {
 public:
-    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    Stopwatch() : wall_(Clock::now()), cpu_(ProcessCpuSeconds()) {}
+    Timing elapsed() const;
 
 private:
     using Clock = std::chrono::steady_clock;
-    Clock::time_point start_ = Clock::now();
+    static double ProcessCpuSeconds();
+
+    Clock::time_point wall_;
+    double cpu_;
+};
+
+// What one measured process cost: the timing of the measured work (for a program run as a
+// whole: its wall time and the CPU time of all its threads) and its peak resident memory as
+// the kernel counted it (ru_maxrss).
+struct ProcessCost {
+    Timing timing;
+    long peakKb = 0;
 };
 
 // Runs work in a forked child, so that its peak memory is its own and nothing it allocates
-// outlives it. work times itself and returns the seconds; an exception it throws, a crash or
-// any exit but a clean one is thrown here as std::runtime_error.
-ProcessCost RunInChild(const std::function<double()>& work);
+// outlives it. work times itself; an exception it throws, a crash or any exit but a clean one
+// is thrown here as std::runtime_error.
+ProcessCost RunInChild(const std::function<Timing()>& work);
 
 // Runs a program and waits for it; the seconds are the wall time from start to exit. A
 // program that cannot start or ends with a failure is thrown as std::runtime_error.

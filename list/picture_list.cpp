@@ -2,7 +2,7 @@
 
 #include "app/error.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace vm {
 
@@ -68,22 +68,29 @@ void PictureList::select(int index, bool selected) {
 }
 
 void PictureList::removeSelected() {
-    QList<int> rows;
-    for (const QItemSelectionRange& range : selection_.selection())
-        for (int r = range.top(); r <= range.bottom(); ++r) rows.append(r);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // Remove runs of neighbouring rows at once, the highest run first.
-    int end = static_cast<int>(rows.size()) - 1;
-    while (end >= 0) {
-        int start = end;
-        while (start > 0 && rows[start - 1] == rows[start] - 1) --start;
-        beginRemoveRows(QModelIndex(), rows[start], rows[end]);
-        entries_.remove(rows[start], rows[end] - rows[start] + 1);
-        ++revision_;
-        endRemoveRows();
-        end = start - 1;
+    std::vector<char> removed(entries_.size(), 0);
+    bool any = false;
+    for (const QItemSelectionRange& range : selection_.selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r) removed[r] = 1;
+        any = true;
     }
+    if (!any) return;
+
+    // The current entry stays on its entry when that is kept; otherwise it goes to the last
+    // kept entry before it, or to the first one when none is kept before it.
+    const int oldCurrent = current();
+    int newCurrent = -1;
+    QStringList kept;
+    kept.reserve(entries_.size());
+    for (int i = 0; i < count(); ++i) {
+        if (removed[i]) continue;
+        if (i <= oldCurrent || newCurrent < 0) newCurrent = static_cast<int>(kept.size());
+        kept.append(entries_[i]);
+    }
+    // One reset rather than a removal per run of rows: a scattered selection in a long list
+    // would otherwise shift the list and every persistent index once per run.
+    setEntries(kept);
+    if (oldCurrent >= 0) setCurrent(newCurrent);
 }
 
 }  // namespace vm

@@ -43,8 +43,11 @@ public:
         shown << QStringLiteral("save");
         lastFilters = filters;
         lastSaveInitial = initial;
-        if (saveChoices.empty()) return std::nullopt;
-        auto choice = saveChoices.front();
+        if (saveChoices.empty() || !saveChoices.front()) {
+            if (!saveChoices.empty()) saveChoices.pop_front();
+            return std::nullopt;
+        }
+        const SaveChoice choice = *saveChoices.front();
         saveChoices.pop_front();
         return choice;
     }

@@ -1,0 +1,91 @@
+#include "bench/inputs.h"
+
+#include "app/atomic_file.h"
+#include "bench/processes.h"
+#include "bench/scene.h"
+#include "stamp/jpeg_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+namespace vm::bench {
+
+namespace {
+
+// A few waves across the picture; their products give soft, uneven colour areas.
+std::vector<float> Wave(int length, double periods, double phase) {
+    std::vector<float> wave(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i)
+        wave[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * std::numbers::pi * periods * i / length + phase));
+    return wave;
+}
+
+unsigned char Clamp(float value) {
+    return static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+QImage PhotoLikePicture(QSize size) {
+    const int w = size.width(), h = size.height();
+    QImage picture(size, QImage::Format_RGB32);
+    if (picture.isNull()) throw std::runtime_error("cannot allocate the input picture");
+    const auto broadX = Wave(w, 1.3, 0.0), broadY = Wave(h, 1.1, 1.0);
+    const auto midX = Wave(w, 4.7, 2.0), midY = Wave(h, 3.9, 0.5);
+    // Texture in the size range of foliage or fabric.
+    const auto fineX = Wave(w, w / 37.0, 0.0), fineY = Wave(h, h / 53.0, 0.3);
+    unsigned noise = 2463534242u;
+    for (int y = 0; y < h; ++y) {
+        auto* p = picture.scanLine(y);
+        for (int x = 0; x < w; ++x, p += 4) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const float grain = static_cast<float>(noise & 31) - 15.5f;
+            const float broad = broadX[x] * broadY[y], mid = midX[x] * midY[y];
+            const float fine = 14 * fineX[x] * fineY[y];
+            p[2] = Clamp(130 + 70 * broad + 30 * midX[x] + fine + grain);
+            p[1] = Clamp(115 + 45 * midY[y] + 40 * mid + fine + grain);
+            p[0] = Clamp(100 + 60 * broadY[y] + 25 * mid + 0.5f * fine + grain);
+            p[3] = 0xFF;
+        }
+    }
+    return picture;
+}
+
+void SetPhotoTime(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(PhotoTime(), QFileDevice::FileModificationTime))
+        throw std::runtime_error("cannot set the file time of " + path.toStdString());
+}
+
+}  // namespace
+
+PictureSet MakePictureSet(const QString& folder, QSize size, int copies) {
+    if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
+    PictureSet set{size, {}, 0};
+    for (int i = 1; i <= copies; ++i)
+        set.paths << QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i);
+
+    // The large picture lives only in a child, so this process stays small for the others.
+    const QString first = set.paths.front();
+    RunInChild([&] {
+        const QImage picture = PhotoLikePicture(size);
+        const CanvasRows rows{size.width(), size.height(), [&picture](int y) { return picture.constScanLine(y); }};
+        WriteFileAtomically(first, EncodeJpeg(rows, kInputQuality));
+        return Timing{};
+    });
+    for (const QString& path : set.paths) {
+        if (path != first && !QFile::copy(first, path))
+            throw std::runtime_error("cannot copy the input to " + path.toStdString());
+        SetPhotoTime(path);
+    }
+    set.fileBytes = QFileInfo(first).size();
+    return set;
+}
+
+}  // namespace vm::bench

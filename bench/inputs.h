@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace vm::bench {
+
+// Copies of one photo-like JPEG, all of the same size and file time.
+struct PictureSet {
+    QSize size;
+    QStringList paths;
+    qint64 fileBytes = 0;
+};
+
+// Writes `copies` identical photo-like JPEGs (smooth colour gradients with texture and sensor
+// noise, so that they compress like camera pictures) of the given size into folder, each with
+// the photo time of the scene as its modification time.
+PictureSet MakePictureSet(const QString& folder, QSize size, int copies);
+
+}  // namespace vm::bench

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "bench/inputs.h"
+#include "bench/processes.h"
+
+#include <vector>
+
+namespace vm::bench {
+
+// The repeated runs of one measurement.
+struct Series {
+    std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
+    long peakKb = 0;  // the highest of all runs
+
+    void add(const ProcessCost& cost);
+    double median() const;
+    double best() const;
+    double cpuBest() const;
+};
+
+struct SizeReport {
+    PictureSet set;
+    long idleKb = 0;
+    Series program;
+    Series floor;
+    Series magick;
+    Series batch;  // per picture
+};
+
+// One table per picture size: the times, then each ratio against its target.
+void PrintReport(const SizeReport& report);
+
+}  // namespace vm::bench
