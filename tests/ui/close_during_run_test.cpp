@@ -1,0 +1,62 @@
+#include "app/lifecycle/session_io.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_pictures.h"
+#include "ui/main_window.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace vm {
+namespace {
+
+// A close while a run is going writes both files with the state of that moment; the run
+// carries on to its end.
+TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    QStringList pictures;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        pictures << dir.filePath(QString::fromLatin1(name));
+        testing::WritePicture(pictures.back(), 40, 30);
+    }
+
+    auto owned = std::make_unique<testing::ScriptedDialogs>();
+    testing::ScriptedDialogs& dialogs = *owned;
+    MainWindow window(std::move(owned));
+    FormCreate(window, dir.path());
+    window.onClose = [&window] { FormClose(window); };
+    Workspace& ws = window.workspace();
+    ws.list.setEntries(pictures);
+    ws.session.DirPath = out;
+    ws.list.setCurrent(1);  // the run starts by showing this entry
+
+    bool settingsWrittenDuringRun = false;
+    QString pictureAtClose;
+    QTimer::singleShot(0, &window, [&] {
+        ASSERT_TRUE(ws.session.Running);
+        window.close();
+        pictureAtClose = ws.session.CurrentPicture;
+        settingsWrittenDuringRun = QFileInfo::exists(dir.filePath(QStringLiteral("settings.ini")));
+    });
+    window.SpeedButton8Click();
+
+    EXPECT_TRUE(settingsWrittenDuringRun);
+    EXPECT_EQ(pictureAtClose, pictures[1]);
+    QFile settings(dir.filePath(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("Image=" + pictureAtClose.toUtf8() + "\r\n"));
+    QFile list(dir.filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll().count('\n'), 3);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(out + u'/' + QString::fromLatin1(name))) << name;
+    EXPECT_EQ(dialogs.shown.last(), QStringLiteral("inform: Успешно завершено!"));
+}
+
+}  // namespace
+}  // namespace vm
