@@ -58,8 +58,14 @@ PreviewArea::PreviewArea(Workspace& ws, QWidget* parent) : QScrollArea(parent), 
     picture_ = new PictureView(ws, content_);
     stamp_ = new StampLabelView(ws.label, content_);
     setWidget(content_);
-    connect(&ws.preview, &Preview::changed, this, &PreviewArea::sync);
-    connect(&ws.label, &StampLabel::changed, this, &PreviewArea::sync);
+    connect(&ws.preview, &Preview::changed, this, [this] {
+        sync();
+        picture_->update();
+    });
+    connect(&ws.label, &StampLabel::changed, this, [this] {
+        sync();
+        stamp_->update();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::scrolled);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::scrolled);
     sync();
@@ -77,8 +83,6 @@ void PreviewArea::sync() {
     const int width = std::max(pictureSize.width(), labelPos.x() + labelSize.width());
     const int height = std::max(pictureSize.height(), labelPos.y() + labelSize.height());
     content_->resize(std::max(width, 1), std::max(height, 1));
-    picture_->update();
-    stamp_->update();
 }
 
 void PreviewArea::scrolled() {

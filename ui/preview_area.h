@@ -49,6 +49,8 @@ public:
     StampLabelView* stamp() const { return stamp_; }
 
 private:
+    // Places the picture and the stamp and sizes the scrolled area to hold both; moving the
+    // stamp repaints only what it uncovers and covers.
     void sync();
     void scrolled();
 
