@@ -74,14 +74,17 @@ PreviewArea::PreviewArea(Workspace& ws, QWidget* parent) : QScrollArea(parent), 
 void PreviewArea::sync() {
     const QSize pictureSize = ws_.preview.size();
     picture_->setGeometry(QRect(QPoint(0, 0), pictureSize));
-    const QPoint labelPos(ws_.label.LabelLeft() + scroll_.x(), ws_.label.LabelTop() + scroll_.y());
+    // A hand-edited stamp place may be anywhere in 32 bits; keep the arithmetic in range.
+    const auto clamp = [](qint64 v) { return static_cast<int>(std::clamp<qint64>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); };
     const QSize labelSize = ws_.label.size();
-    stamp_->setGeometry(QRect(labelPos, labelSize));
+    const int left = clamp(qint64{ws_.label.LabelLeft()} + scroll_.x());
+    const int top = clamp(qint64{ws_.label.LabelTop()} + scroll_.y());
+    stamp_->setGeometry(QRect(QPoint(left, top), labelSize));
     stamp_->setVisible(ws_.label.isVisible());
     stamp_->raise();
     // The area scrolls far enough to show a stamp that lies beyond the picture.
-    const int width = std::max(pictureSize.width(), labelPos.x() + labelSize.width());
-    const int height = std::max(pictureSize.height(), labelPos.y() + labelSize.height());
+    const int width = clamp(std::max<qint64>(pictureSize.width(), qint64{left} + labelSize.width()));
+    const int height = clamp(std::max<qint64>(pictureSize.height(), qint64{top} + labelSize.height()));
     content_->resize(std::max(width, 1), std::max(height, 1));
 }
 

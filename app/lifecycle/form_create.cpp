@@ -7,11 +7,21 @@
 #include "stamp/stamp_text.h"
 #include "ui/main_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 namespace vm {
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+
+// A window may not grow past the screen, as on the desktop the settings come from; a
+// hand-edited size of 100000 would otherwise make a window the display cannot show.
+int BoundedToScreen(int size, int screenSize) {
+    return screenSize > 0 ? std::min(size, screenSize) : size;
+}
 
 void ApplyStoredFont(StampFont& font, const SessionState& s) {
     font.setColorRef(s.Color);
@@ -59,8 +69,12 @@ void FormCreate(MainWindow& window, const QString& programFolder) {
         s.ProgramFolder = programFolder;
         const IniFile ini(programFolder + QStringLiteral("/settings.ini"));
 
-        window.resize(window.width(), ini.ReadInteger(kSettings, QStringLiteral("Height"), window.height()));
-        window.resize(ini.ReadInteger(kSettings, QStringLiteral("Width"), window.width()), window.height());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize screenSize = screen ? screen->availableSize() : QSize();
+        window.resize(window.width(), BoundedToScreen(ini.ReadInteger(kSettings, QStringLiteral("Height"), window.height()),
+                                                      screenSize.height()));
+        window.resize(BoundedToScreen(ini.ReadInteger(kSettings, QStringLiteral("Width"), window.width()), screenSize.width()),
+                      window.height());
         s.Color = ini.ReadInteger(kSettings, QStringLiteral("Color"), s.Color);
         s.FontSize = ini.ReadInteger(kSettings, QStringLiteral("FontSize"), s.FontSize);
         s.Font = ini.ReadString(kSettings, QStringLiteral("Font"), QString());

@@ -5,6 +5,8 @@
 #include "ui/main_window.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -91,14 +93,14 @@ TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored)
     };
     WriteAll(path("list.txt"), picture_.toUtf8() + "\r\nsecond\r\n");
     for (const Case& c : cases) {
-        QByteArray body = "Width=900\r\nHeight=700\r\nLabelLeft=7\r\nLabelTop=9\r\nFont=Serif\r\nFontSize=20\r\n"
+        QByteArray body = "Width=780\r\nHeight=590\r\nLabelLeft=7\r\nLabelTop=9\r\nFont=Serif\r\nFontSize=20\r\n"
                           "Color=255\r\nText=Rome\r\nDate=0\r\nImage=" + picture_.toUtf8() + "\r\n";
         if (c.level) body += QByteArray("Level=") + c.level + "\r\n";
         writeSettings(body + "[FontStyle]\r\nBold=1\r\n");
         auto window = start();
         const Workspace& ws = window->workspace();
         SCOPED_TRACE(c.level ? c.level : "(no Level)");
-        EXPECT_EQ(window->size(), QSize(900, 700));
+        EXPECT_EQ(window->size(), QSize(780, 590));
         EXPECT_EQ(ws.label.LabelLeft(), 7);
         EXPECT_EQ(ws.label.LabelTop(), 9);
         EXPECT_EQ(ws.session.Text, QStringLiteral("Rome"));
@@ -109,6 +111,19 @@ TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored)
         EXPECT_EQ(ws.label.font().font.bold(), c.restoresList);
         EXPECT_EQ(ws.label.text(), c.restoresList ? QStringLiteral("05.03.2007 9:05:08 Rome") : QString());
         EXPECT_EQ(ws.list.current(), c.restoresList ? 0 : -1);
+    }
+}
+
+TEST_F(SessionRestoreTest, RestoredSizeStaysBetweenTheMinimumAndTheScreen) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    struct Case { const char* width; const char* height; QSize size; } cases[] = {
+        {"100", "-5", QSize(733, 550)},
+        {"100000", "2147483647", screen},
+        {"0x2F0", "$230", QSize(752, 560)},
+    };
+    for (const Case& c : cases) {
+        writeSettings(QByteArray("Width=") + c.width + "\r\nHeight=" + c.height + "\r\n");
+        EXPECT_EQ(start()->size(), c.size) << c.width << " x " << c.height;
     }
 }
 
