@@ -7,6 +7,12 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vm {
 namespace {
 
@@ -20,12 +26,28 @@ QString ExtensionOf(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-[[noreturn]] void ThrowCannotOpen(const QFile& file) {
-    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), file.errorString()));
+// A JPEG of the largest picture accepted stays well below this; a larger file is not read in.
+constexpr qint64 kMaxJpegFileBytes = qint64{1} << 30;
+
+[[noreturn]] void ThrowCannotOpen(const QString& path, const QString& reason) {
+    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
 
-void OpenForReading(QFile& file) {
-    if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(file);
+// Only a regular file is read: a pipe or a device named like a picture would block the
+// window for good, so it is opened without waiting and refused.
+void OpenForReading(QFile& file, const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ThrowCannotOpen(path, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        ThrowCannotOpen(path, folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QStringLiteral("Not a regular file"));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ThrowCannotOpen(path, file.errorString());
+    }
 }
 
 [[noreturn]] void ThrowInvalidBitmap() {
@@ -70,8 +92,8 @@ private:
 };
 
 QImage ReadWithQt(const QString& path, const char* format) {
-    QFile file(path);
-    OpenForReading(file);
+    QFile file;
+    OpenForReading(file, path);
     ShortReadWatch watch(file);
     QImageReader reader(&watch, format);
     // Only the extension's own decoder may read the file, also where its plugin is missing:
@@ -88,10 +110,11 @@ QImage ReadWithQt(const QString& path, const char* format) {
 }
 
 QImage ReadJpeg(const QString& path) {
-    QFile file(path);
-    OpenForReading(file);
+    QFile file;
+    OpenForReading(file, path);
+    if (file.size() > kMaxJpegFileBytes) ThrowCannotOpen(path, QString::fromLocal8Bit(std::strerror(EFBIG)));
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) ThrowCannotOpen(file);
+    if (file.error() != QFileDevice::NoError) ThrowCannotOpen(path, file.errorString());
     return DecodeJpeg(bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "stamp/stamp_font.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ StampFont StampFont::Design() {
     f.font = QFont(QStringLiteral("MS Sans Serif"));
     f.font.setPixelSize(11);
     f.font.setStyleStrategy(QFont::PreferDefault);
-    f.color = Qt::black;
+    f.color = QGuiApplication::palette().color(QPalette::WindowText);
     return f;
 }
 

@@ -11,7 +11,8 @@ struct StampFont {
     QFont font;
     QColor color;
 
-    // "MS Sans Serif", 11 pixels (8 points at 96 dots per inch), window-text colour, no style.
+    // "MS Sans Serif", 11 pixels (8 points at 96 dots per inch), the desktop's window-text
+    // colour, no style.
     static StampFont Design();
 
     // An empty face leaves the face as it is; a longer name than 31 characters is cut.

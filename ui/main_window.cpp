@@ -48,7 +48,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
 
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setHandleWidth(5);
-    splitter->setChildrenCollapsible(true);
+    // The list may collapse; the preview keeps at least 30 pixels. The width changes on release.
+    splitter->setOpaqueResize(false);
     auto* listBox = new QGroupBox(QStringLiteral("Список"), splitter);
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->setContentsMargins(5, listLayout->contentsMargins().top(), 5, 5);
@@ -64,6 +65,10 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     previewLayout->addWidget(preview_);
     splitter->addWidget(listBox);
     splitter->addWidget(previewBox);
+    listBox->setMinimumWidth(30);
+    previewBox->setMinimumWidth(30);
+    splitter->setCollapsible(0, true);
+    splitter->setCollapsible(1, false);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({305, 426});
     column->addWidget(splitter, 1);
@@ -110,7 +115,8 @@ void MainWindow::attachMenu() {
         return action;
     };
     QMenu* file = menu("Файл");
-    item(file, "Cохранить как...", &MainWindow::C1Click);
+    // Its Latin C is the one access key among the captions.
+    item(file, "&Cохранить как...", &MainWindow::C1Click);
     item(file, "Выбрать папку для сохранения картинок", &MainWindow::N17Click);
     QMenu* add = menu("Добавить");
     item(add, "Файл", &MainWindow::N3Click);
@@ -148,7 +154,12 @@ void MainWindow::guarded(const std::function<void()>& command) {
 
 void MainWindow::SpeedButton1Click() { guarded([this] { AddPicture(ws_, AddTrigger::Toolbar); }); }
 void MainWindow::SpeedButton2Click() { guarded([this] { RemoveSelected(ws_); }); }
-void MainWindow::SpeedButton8Click() { guarded([this] { batch_.StartBatch(); }); }
+void MainWindow::SpeedButton8Click() {
+    ++runDepth_;
+    guarded([this] { batch_.StartBatch(); });
+    --runDepth_;
+    if (exitPending_ && runDepth_ == 0) QCoreApplication::exit(0);
+}
 void MainWindow::SpeedButton7Click() { guarded([this] { batch_.StopBatch(); }); }
 void MainWindow::N17Click() { guarded([this] { batch_.ChooseOutputFolder(); }); }
 void MainWindow::N3Click() { guarded([this] { AddPicture(ws_, AddTrigger::Menu); }); }
@@ -182,6 +193,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The window stays up until the program ends; a run in progress finishes first.
     event->ignore();
     if (onClose) onClose();
+    // A run in progress finishes first, with its dialogs working: ending the event loop now
+    // would close every dialog it opens at once.
+    if (runDepth_ > 0) {
+        exitPending_ = true;
+        return;
+    }
     // exit() rather than quit(): quit() would ask every window to close again.
     QCoreApplication::exit(0);
 }

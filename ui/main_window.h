@@ -75,6 +75,8 @@ private:
     PreviewArea* preview_ = nullptr;
     PictureButton* startButton_ = nullptr;
     PictureButton* stopButton_ = nullptr;
+    int runDepth_ = 0;          // batch runs on the stack (a second Start can run inside one)
+    bool exitPending_ = false;  // closed during a run: the program ends when the run returns
 };
 
 }  // namespace vm

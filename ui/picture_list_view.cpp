@@ -11,9 +11,31 @@ PictureListView::PictureListView(QWidget* parent) : QListView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
+// Only the left button selects; another button would move the current entry without the
+// picture being shown.
 void PictureListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit userMoved();
+    pressedOn_ = currentIndex();
+    if (indexAt(event->position().toPoint()).isValid()) emit userMoved();
+}
+
+void PictureListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+// Dragging with the button held moves the current entry too; the entry it ends on is shown.
+void PictureListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && currentIndex() != pressedOn_ && currentIndex().isValid())
+        emit userMoved();
 }
 
 void PictureListView::keyPressEvent(QKeyEvent* event) {

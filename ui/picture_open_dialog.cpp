@@ -47,7 +47,15 @@ PictureOpenDialog::PictureOpenDialog(QWidget* parent, const QStringList& filters
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(preview_, 1, grid->columnCount(), grid->rowCount() - 1, 1);
 
     connect(this, &QFileDialog::filterSelected, this, &PictureOpenDialog::applyPatterns);
-    connect(this, &QFileDialog::currentChanged, this, &PictureOpenDialog::showPreview);
+    // A photograph takes a moment to decode: wait until the highlight rests on a file.
+    previewDelay_.setSingleShot(true);
+    previewDelay_.setInterval(150);
+    connect(&previewDelay_, &QTimer::timeout, this, [this] { showPreview(pendingPreview_); });
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        preview_->clear();
+        pendingPreview_ = path;
+        previewDelay_.start();
+    });
     if (!filters.isEmpty()) {
         selectNameFilter(filters.constFirst());
         applyPatterns(filters.constFirst());
@@ -64,7 +72,6 @@ void PictureOpenDialog::applyPatterns(const QString& filter) {
 }
 
 void PictureOpenDialog::showPreview(const QString& path) {
-    preview_->clear();
     if (!QFileInfo(path).isFile()) return;
     try {
         const QImage picture = LoadPicture(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QTimer>
 
 class QLabel;
 
@@ -20,6 +21,8 @@ private:
     void showPreview(const QString& path);
 
     QLabel* preview_;
+    QTimer previewDelay_;
+    QString pendingPreview_;
 };
 
 }  // namespace vm

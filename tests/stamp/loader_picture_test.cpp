@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <jerror.h>
 
 #include <cstdint>
@@ -331,8 +332,17 @@ TEST_F(LoaderTest, FileThatCannotBeOpenedIsNamedWithTheReason) {
     }
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.jpg")));
     const QString folder = PathOf(QStringLiteral("folder.jpg"));
-    EXPECT_TRUE(ErrorOf([&] { LoadPicture(folder); })
-                    .startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(folder)));
+    EXPECT_EQ(ErrorOf([&] { LoadPicture(folder); }),
+              QStringLiteral("Cannot open file \"%1\". Is a directory").arg(folder));
+}
+
+TEST_F(LoaderTest, PipeNamedLikeAPictureIsRefusedWithoutWaiting) {
+    for (const char* name : {"pipe.jpg", "pipe.bmp"}) {
+        const QString path = PathOf(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        EXPECT_EQ(ErrorOf([&] { LoadPicture(path); }),
+                  QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "tests/support/temp_pictures.h"
 #include "ui/main_window.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -43,7 +45,21 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
         pictureAtClose = ws.session.CurrentPicture;
         settingsWrittenDuringRun = QFileInfo::exists(dir.filePath(QStringLiteral("settings.ini")));
     });
+    // The completion message is a modal dialog with an event loop of its own: it must still
+    // work after the close.
+    int messageLoopResult = 1;
+    dialogs.onMessage = [&] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+        messageLoopResult = loop.exec();
+    };
     window.SpeedButton8Click();
+    EXPECT_EQ(messageLoopResult, 7) << "the close ended the event loops before the run did";
+    QEventLoop afterRun;
+    EXPECT_EQ(afterRun.exec(), -1) << "the program is told to end once the run has returned";
+    // Let later tests in this process run event loops again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 
     EXPECT_TRUE(settingsWrittenDuringRun);
     EXPECT_EQ(pictureAtClose, pictures[1]);
