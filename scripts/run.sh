@@ -8,5 +8,4 @@ bash "$here/scripts/build.sh"
 home_dir=${VISTAMARK_HOME:-$HOME/.local/share/vistamark}
 mkdir -p "$home_dir"
 install -m 755 "$here/build/bin/vistamark" "$home_dir/vistamark"
-[ -f "$here/build/bin/Help.chm" ] && cp "$here/build/bin/Help.chm" "$home_dir/"
 exec "$home_dir/vistamark"
