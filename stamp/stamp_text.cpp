@@ -37,8 +37,8 @@ QString TimeText(const QTime& time, const RegionalFormat& format) {
 QString FullDateText(const QDateTime& time, const RegionalFormat& format) {
     if (!time.isValid())
         return {};
-    // The short date patterns are numeric, so the C locale that QDate::toString uses for any
-    // names makes no difference to them.
+    // QDate::toString writes any month or day names in English; regional short date patterns
+    // are numeric, the C locale's "d MMM yyyy" being the exception.
     QString text = time.date().toString(format.shortDatePattern);
     const QTime clock = time.time();
     if (clock.hour() != 0 || clock.minute() != 0 || clock.second() != 0)
