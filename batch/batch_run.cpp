@@ -1,9 +1,9 @@
 #include "batch/batch_run.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "list/list_commands.h"
 #include "stamp/export.h"
-#include "stamp/output_name.h"
+#include "picture/output_name.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 

@@ -1,9 +1,9 @@
 #include "bench/inputs.h"
 
-#include "app/atomic_file.h"
+#include "core/atomic_file.h"
 #include "bench/processes.h"
 #include "bench/scene.h"
-#include "stamp/jpeg_codec.h"
+#include "picture/jpeg_codec.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "bench/instant_dialogs.h"
 #include "bench/scene.h"
 #include "stamp/export.h"
-#include "stamp/jpeg_codec.h"
+#include "picture/jpeg_codec.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"

@@ -1,6 +1,6 @@
 #include "list/picture_list.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/list_file.h"
+#include "core/list_file.h"
 #include "list/list_commands.h"
 
 namespace vm {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs.h"
-#include "app/session_state.h"
+#include "core/dialogs.h"
+#include "core/session_state.h"
 #include "list/picture_list.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_font.h"

@@ -1,11 +1,11 @@
 #include "stamp/export.h"
 
-#include "app/atomic_file.h"
-#include "app/error.h"
-#include "app/integer_syntax.h"
-#include "stamp/bmp_writer.h"
-#include "stamp/jpeg_codec.h"
-#include "stamp/output_name.h"
+#include "core/atomic_file.h"
+#include "core/error.h"
+#include "core/integer_syntax.h"
+#include "picture/bmp_writer.h"
+#include "picture/jpeg_codec.h"
+#include "picture/output_name.h"
 #include "stamp/stamped_canvas.h"
 
 namespace vm {

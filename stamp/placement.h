@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session_state.h"
+#include "core/session_state.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
 

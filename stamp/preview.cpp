@@ -1,6 +1,6 @@
 #include "stamp/preview.h"
 
-#include "stamp/picture_loader.h"
+#include "picture/picture_loader.h"
 
 namespace vm {
 

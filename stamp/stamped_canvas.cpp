@@ -1,6 +1,6 @@
 #include "stamp/stamped_canvas.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "stamp/stamp_painter.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stamp/canvas_rows.h"
+#include "picture/canvas_rows.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
 

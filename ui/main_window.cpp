@@ -1,9 +1,9 @@
 #include "ui/main_window.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "list/list_commands.h"
 #include "stamp/regional_format.h"
-#include "stamp/save_as.h"
+#include "list/save_as.h"
 #include "ui/error_report.h"
 #include "ui/help_links.h"
 #include "ui/picture_list_view.h"

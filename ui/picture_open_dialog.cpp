@@ -1,6 +1,6 @@
 #include "ui/picture_open_dialog.h"
 
-#include "stamp/picture_loader.h"
+#include "picture/picture_loader.h"
 
 #include <QFileInfo>
 #include <QFileSystemModel>

@@ -1,4 +1,4 @@
-#include "app/error.h"
+#include "core/error.h"
 #include "list/list_commands.h"
 #include "tests/list/workspace_fixture.h"
 

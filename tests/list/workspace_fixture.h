@@ -1,7 +1,7 @@
 #pragma once
 
 #include "list/workspace.h"
-#include "stamp/picture_loader.h"
+#include "picture/picture_loader.h"
 #include "stamp/regional_format.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_pictures.h"

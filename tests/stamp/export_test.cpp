@@ -1,9 +1,7 @@
-#include "app/error.h"
+#include "core/error.h"
 #include "stamp/export.h"
-#include "stamp/picture_loader.h"
-#include "stamp/save_as.h"
-#include "tests/support/scripted_dialogs.h"
-#include "tests/support/temp_pictures.h"
+#include "picture/picture_loader.h"
+#include "tests/stamp/export_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,48 +11,6 @@
 
 namespace vm {
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The first value of the first quantisation table in a JPEG file.
-int FirstQuantValue(const QByteArray& jpeg) {
-    const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
-    return at < 0 ? -1 : static_cast<unsigned char>(jpeg[at + 5]);
-}
-
-class ExportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        picture_ = dir_.filePath(QStringLiteral("plain.bmp"));
-        testing::WritePicture(picture_, 200, 100, Qt::white);
-        preview_.load(picture_);
-        StampFont font = StampFont::Design();
-        font.font.setPixelSize(30);
-        font.color = Qt::black;
-        label_.setFont(font);
-        label_.setText(QStringLiteral("XX"));
-        label_.setLabelLeft(50);
-        label_.setLabelTop(30);
-    }
-
-    // Dark pixels of a written picture, as a bounding box.
-    static QRect DarkArea(const QImage& image) {
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
-        return box;
-    }
-
-    QTemporaryDir dir_;
-    QString picture_;
-    Preview preview_;
-    StampLabel label_;
-};
 
 TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
     struct Case { QPoint origin; QPoint labelPos; QPoint onPicture; } cases[] = {
@@ -134,37 +90,6 @@ TEST_F(ExportTest, FailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(ReadAll(target), QByteArray("earlier"));
 
     EXPECT_THROW(ExportStampedBmp(dir_.filePath(QStringLiteral("no/such/folder/x")), label_, preview_), Error);
-}
-
-TEST_F(ExportTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
-    testing::ScriptedDialogs dialogs;
-    Dialogs::SaveChoice last;
-
-    SaveStampedPictureAs(dialogs, true, last, label_, preview_, QStringLiteral("80"));
-    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("warn: Ошибка.Список пуст!")});
-
-    dialogs.shown.clear();
-    SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));  // cancelled
-    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("save")});
-    EXPECT_EQ(dialogs.lastFilters, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}));
-    EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
-    EXPECT_TRUE(dialogs.lastSaveInitial->path.isEmpty());
-
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("my.pics")));
-    struct Case { QString name; int type; QString written; QByteArray magic; } cases[] = {
-        {QStringLiteral("photo.bmp"), 1, QStringLiteral("photo.jpg"), QByteArray("\xFF\xD8", 2)},
-        {QStringLiteral("photo.JPEG"), 2, QStringLiteral("photo.bmp"), QByteArray("BM")},
-        {QStringLiteral("my.pics/photo"), 1, QStringLiteral("my.pics/photo.jpg"), QByteArray("\xFF\xD8", 2)},
-    };
-    for (const Case& c : cases) {
-        dialogs.saveChoices.push_back(Dialogs::SaveChoice{dir_.filePath(c.name), c.type});
-        SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
-        EXPECT_TRUE(ReadAll(dir_.filePath(c.written)).startsWith(c.magic)) << c.written.toStdString();
-        EXPECT_EQ(last.type, c.type);
-    }
-    SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
-    EXPECT_EQ(dialogs.lastSaveInitial->path, dir_.filePath(QStringLiteral("my.pics/photo")));
-    EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
 }
 
 }  // namespace

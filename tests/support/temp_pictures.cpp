@@ -1,8 +1,8 @@
 #include "tests/support/temp_pictures.h"
 
-#include "app/atomic_file.h"
-#include "stamp/bmp_writer.h"
-#include "stamp/jpeg_codec.h"
+#include "core/atomic_file.h"
+#include "picture/bmp_writer.h"
+#include "picture/jpeg_codec.h"
 
 #include <QDateTime>
 #include <QFile>

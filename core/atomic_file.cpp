@@ -1,0 +1,101 @@
+#include "core/atomic_file.h"
+
+#include "core/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vm {
+
+namespace {
+
+// Keeps the temporary name within the 255-byte limit of a file name.
+constexpr qsizetype kMaxNameInTempName = 200;
+constexpr int kTempNameAttempts = 100;
+
+[[noreturn]] void Fail(const QString& path, int error) {
+    throw Error(QStringLiteral("Cannot create file \"%1\". %2")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// 0 when we may write, else the reason. access() alone lets root through a read-only file or
+// folder, while on the original platform such a write fails for everyone; so the write bits
+// of the mode have to be set as well.
+int WriteRefusal(const QByteArray& name, const struct stat& info, int accessMode) {
+    if ((info.st_mode & 0222) == 0) return EACCES;
+    return ::access(name.constData(), accessMode) == 0 ? 0 : errno;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    // Through a symbolic link the file it names is replaced and the link stays a link.
+    const QFileInfo given(path);
+    const QString resolved = given.isSymLink() ? given.canonicalFilePath() : QString();
+    const QFileInfo targetInfo(resolved.isEmpty() ? path : resolved);
+    const QByteArray target = QFile::encodeName(targetInfo.filePath());
+    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
+
+    struct stat existing;
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) Fail(path, EISDIR);
+        if (const int refusal = WriteRefusal(target, existing, W_OK)) Fail(path, refusal);
+    } else if (errno != ENOENT) {
+        Fail(path, errno);
+    }
+    struct stat folderInfo;
+    if (::stat(folder.constData(), &folderInfo) != 0) Fail(path, errno);
+    if (const int refusal = WriteRefusal(folder, folderInfo, W_OK | X_OK)) Fail(path, refusal);
+
+    const QByteArray name = QFile::encodeName(targetInfo.fileName()).left(kMaxNameInTempName);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 1; fd < 0; ++attempt) {
+        temp = folder + "/." + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == kTempNameAttempts)) Fail(path, errno);
+    }
+
+    // A new file gets 0666 less the umask from open(); a replaced file keeps its own mode.
+    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        Fail(path, error);
+    }
+}
+
+}  // namespace vm

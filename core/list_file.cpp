@@ -1,0 +1,57 @@
+#include "core/list_file.h"
+
+#include "core/atomic_file.h"
+#include "core/error.h"
+#include "core/text_encoding.h"
+
+#include <QFile>
+
+namespace vm {
+
+namespace {
+
+[[noreturn]] void FailToOpen(const QFile& file) {
+    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), file.errorString()));
+}
+
+QStringList SplitLines(QStringView text) {
+    QStringList lines;
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) lines.append(text.sliced(start).toString());
+    return lines;
+}
+
+}  // namespace
+
+QStringList LoadListFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) FailToOpen(file);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) FailToOpen(file);
+
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0) bytes.truncate(nul);
+    return SplitLines(DecodeText(bytes));
+}
+
+void SaveListFile(const QString& path, const QStringList& entries) {
+    QString text;
+    qsizetype size = 0;
+    for (const QString& entry : entries) size += entry.size() + 2;
+    text.reserve(size);
+    for (const QString& entry : entries) {
+        text += entry;
+        text += u"\r\n";
+    }
+    WriteFileAtomically(path, EncodeText(text));
+}
+
+}  // namespace vm

@@ -1,0 +1,21 @@
+#include "list/save_as.h"
+
+#include "stamp/export.h"
+
+namespace vm {
+
+void SaveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last,
+                          const StampLabel& label, const Preview& preview, const QString& level) {
+    if (listEmpty) {
+        dialogs.warn(QStringLiteral("Ошибка.Список пуст!"));
+        return;
+    }
+    const std::optional<Dialogs::SaveChoice> choice =
+        dialogs.chooseSaveFile({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, last);
+    if (!choice) return;
+    last = *choice;
+    if (choice->type == 2) ExportStampedBmp(choice->path, label, preview);
+    else ExportStampedJpeg(choice->path, label, preview, level);
+}
+
+}  // namespace vm

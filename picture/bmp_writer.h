@@ -1,0 +1,13 @@
+#pragma once
+
+#include "picture/canvas_rows.h"
+
+#include <QByteArray>
+
+namespace vm {
+
+// A Windows BMP of 32 bits per pixel: the 14-byte file header, the 40-byte information header
+// (positive height, one plane, no compression, no colour table), then the rows bottom-up.
+QByteArray EncodeBmp(const CanvasRows& rows);
+
+}  // namespace vm

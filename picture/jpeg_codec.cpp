@@ -1,0 +1,240 @@
+#include "picture/jpeg_codec.h"
+
+#include "picture/pixel_buffer.h"
+
+#include "core/error.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+// libjpeg reports errors by calling error_exit, which must not return; the handler here
+// longjmps back to the setjmp of the function that made the failing call. Every function that
+// calls setjmp (the *Phase functions) therefore holds no object with a destructor, and no
+// C++ object lives in the libjpeg frames the jump skips. The libjpeg structures and
+// everything that must be released live in guards owned by the public functions, one frame
+// further out, which the jump never crosses.
+
+namespace vm {
+namespace {
+
+// The largest picture the program accepts; QImage needs 4 bytes for each of its pixels.
+constexpr unsigned long long kMaxPixels = 1ull << 28;
+// A multi-scan (progressive) picture keeps every DCT coefficient in memory until its last
+// scan: two bytes per sample. This covers four full-resolution components at the largest
+// accepted size and libjpeg's working tables; a picture that needs more fails
+// (JERR_NO_BACKING_STORE) instead of taking it.
+constexpr long kMaxLibjpegMemory = static_cast<long>(kMaxPixels * 4 * 2 + (64 << 20));
+
+constexpr std::size_t kFirstOutputBlock = 64 * 1024;
+// Asking for several rows at once lets libjpeg write the row pairs of 2x2 chroma upsampling
+// straight into the picture instead of through a spare row of its own.
+constexpr int kRowsPerRead = 16;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JumpOut(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings are not errors: many cameras leave stray bytes between markers that libjpeg
+// skips with a warning. Data that ends early is the exception, whether the file ends
+// (JWRN_JPEG_EOF) or a scan does before the picture is complete (JWRN_HIT_MARKER): libjpeg
+// would fill the rest with grey and report success, so a truncated file would pass for a good
+// one, and a few hundred bytes whose header claims a huge picture would take seconds and a
+// gigabyte to decode.
+void OnMessage(j_common_ptr cinfo, int level) {
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JumpOut(cinfo);
+}
+
+void InstallErrorManager(ErrorManager& err) {
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = JumpOut;
+    err.pub.emit_message = OnMessage;
+}
+
+[[noreturn]] void ThrowJpegError(int code) {
+    throw Error(QStringLiteral("JPEG error #%1").arg(code));
+}
+
+// ---- decoding ----
+
+struct Decoder {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    bool cmyk = false;
+    bool adobeInverted = false;
+
+    ~Decoder() { jpeg_destroy_decompress(&cinfo); }
+};
+
+bool StartPhase(Decoder& d, const QByteArray& bytes) {
+    if (setjmp(d.err.jump)) return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&d.cinfo, TRUE);
+    if (static_cast<unsigned long long>(d.cinfo.image_width) * d.cinfo.image_height > kMaxPixels)
+        ERREXIT1(&d.cinfo, JERR_IMAGE_TOO_BIG, JPEG_MAX_DIMENSION);
+    d.cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.adobeInverted = d.cinfo.saw_Adobe_marker;
+    // CMYK has 4 bytes per pixel like BGRX, so it is decoded into the picture's own rows and
+    // turned into colour in place.
+    d.cinfo.out_color_space = d.cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_start_decompress(&d.cinfo);
+    return true;
+}
+
+unsigned char MulDiv255(unsigned a, unsigned b) {
+    const unsigned t = a * b + 128;
+    return static_cast<unsigned char>((t + (t >> 8)) >> 8);
+}
+
+// Ink amounts become light: each colour channel is what its ink and the black ink let through.
+// Photoshop, and with it every file that carries an Adobe marker, stores the ink amounts
+// inverted, so there a stored value already is the light let through.
+void CmykRowToBgrx(unsigned char* p, unsigned width, bool inverted) {
+    const unsigned flip = inverted ? 0 : 255;
+    for (unsigned x = 0; x < width; ++x, p += 4) {
+        const unsigned c = p[0] ^ flip, m = p[1] ^ flip, y = p[2] ^ flip, k = p[3] ^ flip;
+        p[0] = MulDiv255(y, k);
+        p[1] = MulDiv255(m, k);
+        p[2] = MulDiv255(c, k);
+        p[3] = 0xFF;
+    }
+}
+
+bool ReadRowsPhase(Decoder& d, unsigned char* bits, std::ptrdiff_t stride) {
+    if (setjmp(d.err.jump)) return false;
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    JSAMPROW rows[kRowsPerRead];
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const JDIMENSION first = cinfo.output_scanline;
+        JDIMENSION count = cinfo.output_height - first;
+        if (count > kRowsPerRead) count = kRowsPerRead;
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = bits + (first + i) * stride;
+        const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
+        if (d.cmyk) {
+            for (JDIMENSION i = 0; i < read; ++i)
+                CmykRowToBgrx(rows[i], cinfo.output_width, d.adobeInverted);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+}
+
+// ---- encoding ----
+
+// A growing malloc'd buffer. libjpeg's own memory destination (jpeg_mem_dest) hands its
+// enlarged buffer back only when compression finishes, so an error after the buffer has grown
+// would leak it; this one belongs to the caller's guard on every path.
+struct OutputBuffer {
+    jpeg_destination_mgr pub;
+    unsigned char* data;
+    std::size_t capacity;
+};
+
+OutputBuffer& OutputOf(j_compress_ptr cinfo) {
+    return *reinterpret_cast<OutputBuffer*>(cinfo->dest);
+}
+
+void InitOutput(j_compress_ptr cinfo) {
+    OutputBuffer& out = OutputOf(cinfo);
+    if (!out.data) {
+        out.data = static_cast<unsigned char*>(std::malloc(kFirstOutputBlock));
+        if (!out.data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+        out.capacity = kFirstOutputBlock;
+    }
+    out.pub.next_output_byte = out.data;
+    out.pub.free_in_buffer = out.capacity;
+}
+
+// Called when the buffer is full: everything written so far is kept and the rest of a buffer
+// twice the size is offered.
+boolean GrowOutput(j_compress_ptr cinfo) {
+    OutputBuffer& out = OutputOf(cinfo);
+    const std::size_t grown = out.capacity * 2;
+    auto* data = static_cast<unsigned char*>(std::realloc(out.data, grown));
+    if (!data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    out.data = data;
+    out.pub.next_output_byte = data + out.capacity;
+    out.pub.free_in_buffer = grown - out.capacity;
+    out.capacity = grown;
+    return TRUE;
+}
+
+void TermOutput(j_compress_ptr) {}
+
+struct Encoder {
+    jpeg_compress_struct cinfo{};
+    ErrorManager err{};
+    OutputBuffer out{};
+
+    ~Encoder() {
+        jpeg_destroy_compress(&cinfo);
+        std::free(out.data);
+    }
+};
+
+bool EncodePhase(Encoder& e, const CanvasRows& rows, int quality) {
+    if (setjmp(e.err.jump)) return false;
+    jpeg_compress_struct& cinfo = e.cinfo;
+    jpeg_create_compress(&cinfo);
+    e.out.pub.init_destination = InitOutput;
+    e.out.pub.empty_output_buffer = GrowOutput;
+    e.out.pub.term_destination = TermOutput;
+    cinfo.dest = &e.out.pub;
+
+    // A negative size turns into a huge unsigned one, which libjpeg refuses.
+    cinfo.image_width = static_cast<JDIMENSION>(rows.width);
+    cinfo.image_height = static_cast<JDIMENSION>(rows.height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.dct_method = JDCT_FLOAT;
+    jpeg_start_compress(&cinfo, TRUE);
+    // One row per call: a row pointer is only valid until the next one is asked for.
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rows.row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& fileBytes) {
+    Decoder decoder;
+    InstallErrorManager(decoder.err);
+    decoder.cinfo.err = &decoder.err.pub;
+    if (!StartPhase(decoder, fileBytes)) ThrowJpegError(decoder.err.pub.msg_code);
+
+    QImage image = AllocateRgb32(static_cast<int>(decoder.cinfo.output_width),
+                                 static_cast<int>(decoder.cinfo.output_height));
+    if (image.isNull()) ThrowJpegError(JERR_OUT_OF_MEMORY);
+    if (!ReadRowsPhase(decoder, image.bits(), image.bytesPerLine()))
+        ThrowJpegError(decoder.err.pub.msg_code);
+    return image;
+}
+
+QByteArray EncodeJpeg(const CanvasRows& rows, int quality) {
+    Encoder encoder;
+    InstallErrorManager(encoder.err);
+    encoder.cinfo.err = &encoder.err.pub;
+    if (!EncodePhase(encoder, rows, quality)) ThrowJpegError(encoder.err.pub.msg_code);
+    const std::size_t size = encoder.out.capacity - encoder.out.pub.free_in_buffer;
+    return QByteArray(reinterpret_cast<const char*>(encoder.out.data), static_cast<qsizetype>(size));
+}
+
+}  // namespace vm

@@ -1,0 +1,221 @@
+#include "app/session_io.h"
+#include "stamp/regional_format.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_pictures.h"
+#include "ui/main_window.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace vm {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+const QByteArray kFirstClose =
+    "[Settings]\r\nFont=\r\nColor=0\r\nFontSize=0\r\nLabelTop=40\r\nLabelLeft=35\r\nImage=\r\nDate=\r\n"
+    "DirPath=\r\nDirAdded=\r\nText=\r\nLevel=80\r\nHeight=555\r\nWidth=736\r\n\r\n"
+    "[FontStyle]\r\nBold=0\r\nItalic=0\r\nUnderLine=0\r\n";
+
+// A program folder of its own with settings.ini and list.txt as a test writes them.
+class SessionRestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        RegionalFormat format;
+        format.shortDatePattern = QStringLiteral("dd.MM.yyyy");
+        SetCurrentRegionalFormat(format);
+        picture_ = dir_.filePath(QStringLiteral("photo.jpg"));
+        testing::WritePicture(picture_, 64, 48);
+        testing::SetFileTime(picture_, QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8)));
+    }
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    void writeSettings(const QByteArray& settingsBody) {
+        WriteAll(path("settings.ini"), "[Settings]\r\n" + settingsBody);
+    }
+
+    std::unique_ptr<MainWindow> start() {
+        auto window = std::make_unique<MainWindow>(std::make_unique<testing::ScriptedDialogs>());
+        FormCreate(*window, dir_.path());
+        return window;
+    }
+
+    QTemporaryDir dir_;
+    QString picture_;
+};
+
+TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFromScratch) {
+    WriteAll(path("list.txt"), picture_.toUtf8() + "\r\n");
+    auto window = start();
+    Workspace& ws = window->workspace();
+    EXPECT_EQ(window->size(), QSize(736, 555));
+    EXPECT_EQ(ws.list.count(), 0) << "without settings the list is not restored";
+    EXPECT_TRUE(ws.preview.picture().isNull());
+    EXPECT_TRUE(ws.label.text().isEmpty());
+    EXPECT_EQ(ws.label.LabelLeft(), 35);
+    EXPECT_EQ(ws.label.LabelTop(), 40);
+    EXPECT_EQ(ws.label.font().font.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(ws.session.Level, QStringLiteral("80"));
+
+    FormClose(*window);
+    EXPECT_EQ(ReadAll(path("settings.ini")), kFirstClose);
+    EXPECT_EQ(ReadAll(path("list.txt")), QByteArray());
+
+    // The next start passes the quality check: the stamp font turns black with no explicit
+    // height and keeps its face; nothing else appears.
+    auto second = start();
+    EXPECT_EQ(second->workspace().label.font().font.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(second->workspace().label.font().color, QColor(Qt::black));
+    EXPECT_TRUE(second->workspace().label.text().isEmpty());
+    FormClose(*second);
+    EXPECT_EQ(ReadAll(path("settings.ini")), kFirstClose);
+}
+
+TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored) {
+    struct Case { const char* level; const char* restoredLevel; bool restoresList; } cases[] = {
+        {nullptr, "80", false}, {"", "80", false}, {"250", "100", true}, {"100", "100", true},
+        {"-5", "-5", true},     {"word", "0", true}, {"0x50", "80", true},
+    };
+    WriteAll(path("list.txt"), picture_.toUtf8() + "\r\nsecond\r\n");
+    for (const Case& c : cases) {
+        QByteArray body = "Width=780\r\nHeight=590\r\nLabelLeft=7\r\nLabelTop=9\r\nFont=Serif\r\nFontSize=20\r\n"
+                          "Color=255\r\nText=Rome\r\nDate=0\r\nImage=" + picture_.toUtf8() + "\r\n";
+        if (c.level) body += QByteArray("Level=") + c.level + "\r\n";
+        writeSettings(body + "[FontStyle]\r\nBold=1\r\n");
+        auto window = start();
+        const Workspace& ws = window->workspace();
+        SCOPED_TRACE(c.level ? c.level : "(no Level)");
+        EXPECT_EQ(window->size(), QSize(780, 590));
+        EXPECT_EQ(ws.label.LabelLeft(), 7);
+        EXPECT_EQ(ws.label.LabelTop(), 9);
+        EXPECT_EQ(ws.session.Text, QStringLiteral("Rome"));
+        EXPECT_EQ(ws.session.Level, QString::fromLatin1(c.restoredLevel));
+        EXPECT_EQ(ws.list.count(), c.restoresList ? 2 : 0);
+        EXPECT_EQ(!ws.preview.picture().isNull(), c.restoresList);
+        EXPECT_EQ(ws.label.font().font.family() == QStringLiteral("Serif"), c.restoresList);
+        EXPECT_EQ(ws.label.font().font.bold(), c.restoresList);
+        EXPECT_EQ(ws.label.text(), c.restoresList ? QStringLiteral("05.03.2007 9:05:08 Rome") : QString());
+        EXPECT_EQ(ws.list.current(), c.restoresList ? 0 : -1);
+    }
+}
+
+TEST_F(SessionRestoreTest, RestoredSizeStaysBetweenTheMinimumAndTheScreen) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    struct Case { const char* width; const char* height; QSize size; } cases[] = {
+        {"100", "-5", QSize(733, 550)},
+        {"100000", "2147483647", screen},
+        {"0x2F0", "$230", QSize(752, 560)},
+    };
+    for (const Case& c : cases) {
+        writeSettings(QByteArray("Width=") + c.width + "\r\nHeight=" + c.height + "\r\n");
+        EXPECT_EQ(start()->size(), c.size) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(SessionRestoreTest, StepsAfterAFailureAreSkipped) {
+    struct Case {
+        const char* name;
+        QByteArray image;
+        bool listFile;
+        int entries;        // list entries after start
+        bool picture;       // a picture is shown
+        bool fontsRestored;
+    } cases[] = {
+        {"missing list.txt", picture_.toUtf8(), false, 0, false, false},
+        {"missing picture", dir_.filePath(QStringLiteral("gone.jpg")).toUtf8(), true, 1, false, false},
+        {"picture of unknown type", path("list.txt").toUtf8(), true, 1, false, false},
+        {"no picture named", QByteArray(), true, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("list.txt"));
+        if (c.listFile) WriteAll(path("list.txt"), "/somewhere/a.jpg\r\n");
+        writeSettings("Level=80\r\nFont=Serif\r\nFontSize=20\r\nDate=1\r\nImage=" + c.image +
+                      "\r\n[FontStyle]\r\nItalic=1\r\n");
+        auto window = start();
+        const Workspace& ws = window->workspace();
+        EXPECT_EQ(ws.list.count(), c.entries);
+        EXPECT_EQ(!ws.preview.picture().isNull(), c.picture);
+        EXPECT_EQ(ws.label.font().font.family() == QStringLiteral("Serif"), c.fontsRestored);
+        EXPECT_EQ(ws.dialogFont.font.italic(), c.fontsRestored);
+        EXPECT_TRUE(ws.label.text().isEmpty());
+    }
+}
+
+TEST_F(SessionRestoreTest, DateOnlyModeAddsTheShownPictureToAnEmptyList) {
+    struct Case { const char* date; int entries; const char* text; } cases[] = {
+        {"0", 0, "05.03.2007 9:05:08 Rome"},
+        {"1", 1, "05.03.2007 Rome"},
+    };
+    WriteAll(path("list.txt"), QByteArray());
+    for (const Case& c : cases) {
+        writeSettings(QByteArray("Level=80\r\nText=Rome\r\nDate=") + c.date + "\r\nImage=" + picture_.toUtf8() + "\r\n");
+        auto window = start();
+        EXPECT_EQ(window->workspace().list.count(), c.entries) << c.date;
+        EXPECT_EQ(window->workspace().label.text(), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
+    writeSettings("Level=80\r\nImage=" + picture_.toUtf8() + "\r\n[FontStyle]\r\nBold=1\r\nItalic=1\r\n");
+    WriteAll(path("list.txt"), picture_.toUtf8() + "\r\n");
+    {
+        auto window = start();
+        EXPECT_TRUE(window->workspace().label.font().font.bold());
+        EXPECT_TRUE(window->workspace().label.font().font.italic());
+        FormClose(*window);
+    }
+    const QByteArray written = ReadAll(path("settings.ini"));
+    EXPECT_TRUE(written.contains("[FontStyle]\r\nBold=1\r\nItalic=1\r\nUnderLine=0\r\n")) << written.constData();
+
+    // A picture that went missing: the fonts keep their design values, so the close stores no
+    // style while the face, size and colour are stored as restored.
+    QFile::remove(picture_);
+    writeSettings("Level=80\r\nFont=Serif\r\nFontSize=14\r\nColor=255\r\nImage=" + picture_.toUtf8() +
+                  "\r\n[FontStyle]\r\nBold=1\r\n");
+    {
+        auto window = start();
+        FormClose(*window);
+    }
+    const QByteArray again = ReadAll(path("settings.ini"));
+    for (const char* entry : {"Font=Serif\r\n", "FontSize=14\r\n", "Color=255\r\n"})
+        EXPECT_TRUE(again.contains(entry)) << again.constData();
+    EXPECT_TRUE(again.contains("Bold=0\r\n")) << again.constData();
+}
+
+TEST_F(SessionRestoreTest, CloseInAReadOnlyFolderWritesNothingAndSaysNothing) {
+    writeSettings("Level=55\r\n");
+    WriteAll(path("list.txt"), "/a.jpg\r\n");
+    const QByteArray settings = ReadAll(path("settings.ini"));
+    auto window = start();
+    window->workspace().list.append(QStringLiteral("/b.jpg"));
+    window->workspace().session.Level = QStringLiteral("90");
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0555);
+    ::chmod(QFile::encodeName(path("settings.ini")).constData(), 0444);
+    ::chmod(QFile::encodeName(path("list.txt")).constData(), 0444);
+    FormClose(*window);
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+    EXPECT_EQ(ReadAll(path("settings.ini")), settings);
+    EXPECT_EQ(ReadAll(path("list.txt")), QByteArray("/a.jpg\r\n"));
+    auto* dialogs = dynamic_cast<testing::ScriptedDialogs*>(window->workspace().dialogs);
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,113 @@
+#include "core/error.h"
+#include "core/list_file.h"
+#include "file_fixture.h"
+
+#include <ctime>
+
+namespace vm {
+namespace {
+
+using test::ModeGuard;
+using test::ReadBytes;
+using test::WriteBytes;
+
+class ListFile : public test::FolderTest {
+protected:
+    QString Path() const { return PathOf("list.txt"); }
+};
+
+TEST_F(ListFile, LoadSplitsAtEveryKindOfLineEnd) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"CR LF", "/a/1.jpg\r\n/a/2.jpg\r\n", {"/a/1.jpg", "/a/2.jpg"}},
+        {"LF", "/a/1.jpg\n/a/2.jpg\n", {"/a/1.jpg", "/a/2.jpg"}},
+        {"CR", "/a/1.jpg\r/a/2.jpg\r", {"/a/1.jpg", "/a/2.jpg"}},
+        {"no end after the last line", "/a/1.jpg\r\n/a/2.jpg", {"/a/1.jpg", "/a/2.jpg"}},
+        {"empty lines are entries", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+        {"CR then CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"LF then CR", "\n\r", {"", ""}},
+        {"a lone line end", "\r\n", {""}},
+        {"nothing trimmed, duplicates kept", "  a b  \r\n\ta\t\r\n  a b  \r\n", {"  a b  ", "\ta\t", "  a b  "}},
+        {"stops at NUL", QByteArray("a\r\nb\0c\r\nd\r\n", 11), {"a", "b"}},
+        {"NUL first", QByteArray("\0a\r\n", 4), {}},
+        {"Windows-1251", "/\xF4\xEE\xF2\xEE/1.jpg\r\n", {u"/фото/1.jpg"_qs}},
+        {"UTF-8", "/\xE7\x85\xA7\xE7\x89\x87/1.jpg\r\n", {u"/照片/1.jpg"_qs}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(), c.bytes);
+        EXPECT_EQ(LoadListFile(Path()), c.entries);
+    }
+}
+
+TEST_F(ListFile, SaveEndsEveryEntryWithCrLf) {
+    struct Case {
+        const char* name;
+        QStringList entries;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty list is an empty file", {}, ""},
+        {"one entry", {"/a/1.jpg"}, "/a/1.jpg\r\n"},
+        {"empty entries", {"", "a", ""}, "\r\na\r\n\r\n"},
+        {"Windows-1251", {u"/фото/1.jpg"_qs, "/b.jpg"}, "/\xF4\xEE\xF2\xEE/1.jpg\r\n/b.jpg\r\n"},
+        {"UTF-8 for all when one needs it",
+         {u"/фото/1.jpg"_qs, u"/照片/2.jpg"_qs},
+         "/\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE/1.jpg\r\n/\xE7\x85\xA7\xE7\x89\x87/2.jpg\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveListFile(Path(), c.entries);
+        EXPECT_EQ(ReadBytes(Path()), c.bytes);
+        EXPECT_EQ(LoadListFile(Path()), c.entries);
+    }
+    EXPECT_EQ(Contents(), QStringList{"list.txt"});
+}
+
+TEST_F(ListFile, MissingFileCannotBeOpened) {
+    try {
+        LoadListFile(Path());
+        ADD_FAILURE() << "a missing file was loaded";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Path()));
+    }
+}
+
+TEST_F(ListFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldList) {
+    WriteBytes(Path(), "/a/1.jpg\r\n");
+    ModeGuard readOnly(Folder(), 0555);
+    EXPECT_THROW(SaveListFile(Path(), {}), Error);
+    EXPECT_EQ(ReadBytes(Path()), "/a/1.jpg\r\n");
+    EXPECT_EQ(Contents(), QStringList{"list.txt"});
+}
+
+double ThreadCpuMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Timed on the thread's own processor time so that other work on the machine does not count.
+// The first load in a process also pays for fresh memory pages, which in a virtual machine can
+// cost as much as the loading itself; the bound is for the loading, so one load goes first.
+TEST_F(ListFile, HundredThousandEntriesLoadQuickly) {
+    QStringList entries;
+    for (int i = 0; i < 100000; ++i)
+        entries.append(QStringLiteral("/home/user/Фото/Отпуск %1/IMG_%2.JPG").arg(i / 100).arg(i, 6, 10, QChar(u'0')));
+    SaveListFile(Path(), entries);
+    ASSERT_EQ(LoadListFile(Path()), entries);
+
+    const double start = ThreadCpuMilliseconds();
+    const QStringList loaded = LoadListFile(Path());
+    const double elapsed = ThreadCpuMilliseconds() - start;
+    EXPECT_EQ(loaded.size(), entries.size());
+    EXPECT_LT(elapsed, 100.0);
+}
+
+}  // namespace
+}  // namespace vm
