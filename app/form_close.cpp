@@ -5,31 +5,31 @@
 
 namespace vm {
 
-void FormClose(MainWindow& window) {
+void formClose(MainWindow& window) {
     Workspace& ws = window.workspace();
     const SessionState& s = ws.session;
     try {
-        IniFile ini(s.ProgramFolder + QStringLiteral("/settings.ini"));
+        IniFile ini(s.programFolder + QStringLiteral("/settings.ini"));
         const QString settings = QStringLiteral("Settings");
         const QString fontStyle = QStringLiteral("FontStyle");
         const QFont& dialogFont = ws.dialogFont.font;
-        ini.WriteString(settings, QStringLiteral("Font"), s.Font);
-        ini.WriteInteger(settings, QStringLiteral("Color"), s.Color);
-        ini.WriteInteger(settings, QStringLiteral("FontSize"), s.FontSize);
-        ini.WriteInteger(settings, QStringLiteral("LabelTop"), ws.label.LabelTop());
-        ini.WriteInteger(settings, QStringLiteral("LabelLeft"), ws.label.LabelLeft());
-        ini.WriteBool(fontStyle, QStringLiteral("Bold"), dialogFont.bold());
-        ini.WriteBool(fontStyle, QStringLiteral("Italic"), dialogFont.italic());
-        ini.WriteBool(fontStyle, QStringLiteral("UnderLine"), dialogFont.underline());
-        ini.WriteString(settings, QStringLiteral("Image"), s.CurrentPicture);
-        ini.WriteString(settings, QStringLiteral("Date"), s.Date);
-        ini.WriteString(settings, QStringLiteral("DirPath"), s.DirPath);
-        ini.WriteString(settings, QStringLiteral("DirAdded"), s.DirAdded);
-        ini.WriteString(settings, QStringLiteral("Text"), s.Text);
-        ini.WriteString(settings, QStringLiteral("Level"), s.Level);
-        ini.WriteInteger(settings, QStringLiteral("Height"), window.height());
-        ini.WriteInteger(settings, QStringLiteral("Width"), window.width());
-        SaveListFile(s.ProgramFolder + QStringLiteral("/list.txt"), ws.list.entries());
+        ini.writeString(settings, QStringLiteral("Font"), s.font);
+        ini.writeInteger(settings, QStringLiteral("Color"), s.color);
+        ini.writeInteger(settings, QStringLiteral("FontSize"), s.fontSize);
+        ini.writeInteger(settings, QStringLiteral("LabelTop"), ws.label.labelTop());
+        ini.writeInteger(settings, QStringLiteral("LabelLeft"), ws.label.labelLeft());
+        ini.writeBool(fontStyle, QStringLiteral("Bold"), dialogFont.bold());
+        ini.writeBool(fontStyle, QStringLiteral("Italic"), dialogFont.italic());
+        ini.writeBool(fontStyle, QStringLiteral("UnderLine"), dialogFont.underline());
+        ini.writeString(settings, QStringLiteral("Image"), s.currentPicture);
+        ini.writeString(settings, QStringLiteral("Date"), s.date);
+        ini.writeString(settings, QStringLiteral("DirPath"), s.dirPath);
+        ini.writeString(settings, QStringLiteral("DirAdded"), s.dirAdded);
+        ini.writeString(settings, QStringLiteral("Text"), s.text);
+        ini.writeString(settings, QStringLiteral("Level"), s.level);
+        ini.writeInteger(settings, QStringLiteral("Height"), window.height());
+        ini.writeInteger(settings, QStringLiteral("Width"), window.width());
+        saveListFile(s.programFolder + QStringLiteral("/list.txt"), ws.list.entries());
     } catch (const std::exception&) {
         // Nothing is said at close; what was written stays written.
     }

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     vm::MainWindow window;
-    vm::FormCreate(window, QCoreApplication::applicationDirPath());
+    vm::formCreate(window, QCoreApplication::applicationDirPath());
     window.attachMenu();
-    window.onClose = [&window] { vm::FormClose(window); };
+    window.onClose = [&window] { vm::formClose(window); };
 
     if (const QScreen* screen = window.screen()) {
         QRect frame(QPoint(), window.size());

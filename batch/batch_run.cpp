@@ -15,7 +15,7 @@ namespace {
 
 const QString kJpg = QStringLiteral(".jpg");
 
-QString FileNamePart(const QString& path) {
+QString fileNamePart(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
@@ -25,8 +25,8 @@ BatchRun::BatchRun(Workspace& ws, std::function<void()> yield) : ws_(ws), yield_
     if (!yield_) yield_ = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 }
 
-QString BatchRun::OutputPathOf(const QString& dirPath, const QString& picturePath) {
-    return dirPath + u'/' + FileNamePart(picturePath);
+QString BatchRun::outputPathOf(const QString& dirPath, const QString& picturePath) {
+    return dirPath + u'/' + fileNamePart(picturePath);
 }
 
 void BatchRun::setButtons(bool start, bool stop) {
@@ -36,24 +36,24 @@ void BatchRun::setButtons(bool start, bool stop) {
     emit buttonsChanged();
 }
 
-void BatchRun::ChooseOutputFolder() {
-    const QString folder = ChooseFolder(ws_, QStringLiteral("Выберите папку для сохранения картинок"));
-    if (!folder.isEmpty()) ws_.session.DirPath = folder;
+void BatchRun::chooseOutputFolder() {
+    const QString folder = chooseFolder(ws_, QStringLiteral("Выберите папку для сохранения картинок"));
+    if (!folder.isEmpty()) ws_.session.dirPath = folder;
 }
 
 bool BatchRun::anyListedPictureWouldBeReplaced() {
     guard_.reset();
     for (const QString& path : ws_.list.entries()) {
-        if (guard_.wouldReplaceListed(ws_.list, OutputName(OutputPathOf(ws_.session.DirPath, path), kJpg)))
+        if (guard_.wouldReplaceListed(ws_.list, outputName(outputPathOf(ws_.session.dirPath, path), kJpg)))
             return true;
     }
     return false;
 }
 
-void BatchRun::StartBatch() {
+void BatchRun::startBatch() {
     const int count = ws_.list.count();
     if (count == 0) return ws_.dialogs->warn(QStringLiteral("Вы не выбрали картинки!"));
-    if (ws_.session.DirPath.isEmpty())
+    if (ws_.session.dirPath.isEmpty())
         return ws_.dialogs->warn(QStringLiteral("Вы не указали папку для сохранения картинок!"));
     if (count == 1) return ws_.dialogs->warn(QStringLiteral("Вы выбрали только одну картинку!"));
     // A run never writes over a picture that is on the list.
@@ -61,15 +61,15 @@ void BatchRun::StartBatch() {
         return ws_.dialogs->warn(QStringLiteral(
             "Выберите другую папку для сохранения: картинки из списка будут перезаписаны!"));
 
-    ws_.session.Running = true;
-    ws_.session.BatchIndex = -1;
+    ws_.session.running = true;
+    ws_.session.batchIndex = -1;
     setButtons(false, true);
-    ShowCurrentEntry(ws_);
+    showCurrentEntry(ws_);
 
     try {
         runLoop();
         setButtons(true, false);
-        ws_.session.Running = false;
+        ws_.session.running = false;
         ws_.dialogs->inform(QStringLiteral("Успешно завершено!"));
     } catch (const std::exception&) {
         // An error ends the run where it stands: Running stays set and Stop stays shown until
@@ -79,33 +79,33 @@ void BatchRun::StartBatch() {
 
 void BatchRun::runLoop() {
     SessionState& s = ws_.session;
-    while (s.BatchIndex + 1 < ws_.list.count()) {
-        ++s.BatchIndex;
-        ws_.list.setCurrent(s.BatchIndex);
+    while (s.batchIndex + 1 < ws_.list.count()) {
+        ++s.batchIndex;
+        ws_.list.setCurrent(s.batchIndex);
         yield_();
-        if (s.BatchIndex < ws_.list.count()) ws_.LastListPath = ws_.list.currentPath();
+        if (s.batchIndex < ws_.list.count()) ws_.lastListPath = ws_.list.currentPath();
 
-        s.CurrentPicture = ws_.LastListPath;
-        ws_.preview.load(ws_.LastListPath);
-        RefreshStamp(s, ws_.label);
-        ApplyLeftRatio(s, ws_.label, ws_.preview);
+        s.currentPicture = ws_.lastListPath;
+        ws_.preview.load(ws_.lastListPath);
+        refreshStamp(s, ws_.label);
+        applyLeftRatio(s, ws_.label, ws_.preview);
 
-        const QString output = OutputPathOf(s.DirPath, ws_.LastListPath);
-        if (guard_.wouldReplaceListed(ws_.list, OutputName(output, kJpg)))
+        const QString output = outputPathOf(s.dirPath, ws_.lastListPath);
+        if (guard_.wouldReplaceListed(ws_.list, outputName(output, kJpg)))
             throw Error(QStringLiteral("The output would replace a listed picture"));
-        ExportStampedJpeg(output, ws_.label, ws_.preview, s.Level);
+        exportStampedJpeg(output, ws_.label, ws_.preview, s.level);
 
-        if (!s.Running) break;
+        if (!s.running) break;
     }
 }
 
-void BatchRun::StopBatch() {
-    ws_.session.Running = false;
+void BatchRun::stopBatch() {
+    ws_.session.running = false;
     setButtons(true, false);
 }
 
-void BatchRun::RunButtonsTick() {
-    setButtons(true, ws_.session.Running ? stopVisible_ : false);
+void BatchRun::runButtonsTick() {
+    setButtons(true, ws_.session.running ? stopVisible_ : false);
 }
 
 }  // namespace vm

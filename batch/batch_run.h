@@ -20,13 +20,13 @@ public:
     bool startVisible() const { return startVisible_; }
     bool stopVisible() const { return stopVisible_; }
 
-    void ChooseOutputFolder();
-    void StartBatch();
-    void StopBatch();
-    void RunButtonsTick();
+    void chooseOutputFolder();
+    void startBatch();
+    void stopBatch();
+    void runButtonsTick();
 
     // The output path of a listed picture before its extension is replaced.
-    static QString OutputPathOf(const QString& dirPath, const QString& picturePath);
+    static QString outputPathOf(const QString& dirPath, const QString& picturePath);
 
 signals:
     void buttonsChanged();

@@ -8,7 +8,7 @@ namespace vm {
 
 namespace {
 
-bool Identify(const QString& path, std::pair<unsigned long long, unsigned long long>& id) {
+bool identify(const QString& path, std::pair<unsigned long long, unsigned long long>& id) {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
     id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
@@ -42,7 +42,7 @@ void OverwriteGuard::refresh(const PictureList& list) {
     for (const QString& path : list.entries()) {
         listedPaths_.insert(resolved(path));
         std::pair<unsigned long long, unsigned long long> id;
-        if (Identify(path, id)) listedFiles_.insert(id);
+        if (identify(path, id)) listedFiles_.insert(id);
     }
     revision_ = list.revision();
     known_ = true;
@@ -52,7 +52,7 @@ bool OverwriteGuard::wouldReplaceListed(const PictureList& list, const QString& 
     refresh(list);
     if (listedPaths_.contains(resolved(outputFile))) return true;
     std::pair<unsigned long long, unsigned long long> target;
-    return Identify(outputFile, target) && listedFiles_.count(target) != 0;
+    return identify(outputFile, target) && listedFiles_.count(target) != 0;
 }
 
 }  // namespace vm

@@ -19,25 +19,25 @@ namespace vm::bench {
 namespace {
 
 // A few waves across the picture; their products give soft, uneven colour areas.
-std::vector<float> Wave(int length, double periods, double phase) {
+std::vector<float> wave(int length, double periods, double phase) {
     std::vector<float> wave(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i)
         wave[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * std::numbers::pi * periods * i / length + phase));
     return wave;
 }
 
-unsigned char Clamp(float value) {
+unsigned char clamp(float value) {
     return static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
-QImage PhotoLikePicture(QSize size) {
+QImage photoLikePicture(QSize size) {
     const int w = size.width(), h = size.height();
     QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull()) throw std::runtime_error("cannot allocate the input picture");
-    const auto broadX = Wave(w, 1.3, 0.0), broadY = Wave(h, 1.1, 1.0);
-    const auto midX = Wave(w, 4.7, 2.0), midY = Wave(h, 3.9, 0.5);
+    const auto broadX = wave(w, 1.3, 0.0), broadY = wave(h, 1.1, 1.0);
+    const auto midX = wave(w, 4.7, 2.0), midY = wave(h, 3.9, 0.5);
     // Texture in the size range of foliage or fabric.
-    const auto fineX = Wave(w, w / 37.0, 0.0), fineY = Wave(h, h / 53.0, 0.3);
+    const auto fineX = wave(w, w / 37.0, 0.0), fineY = wave(h, h / 53.0, 0.3);
     unsigned noise = 2463534242u;
     for (int y = 0; y < h; ++y) {
         auto* p = picture.scanLine(y);
@@ -48,24 +48,24 @@ QImage PhotoLikePicture(QSize size) {
             const float grain = static_cast<float>(noise & 31) - 15.5f;
             const float broad = broadX[x] * broadY[y], mid = midX[x] * midY[y];
             const float fine = 14 * fineX[x] * fineY[y];
-            p[2] = Clamp(130 + 70 * broad + 30 * midX[x] + fine + grain);
-            p[1] = Clamp(115 + 45 * midY[y] + 40 * mid + fine + grain);
-            p[0] = Clamp(100 + 60 * broadY[y] + 25 * mid + 0.5f * fine + grain);
+            p[2] = clamp(130 + 70 * broad + 30 * midX[x] + fine + grain);
+            p[1] = clamp(115 + 45 * midY[y] + 40 * mid + fine + grain);
+            p[0] = clamp(100 + 60 * broadY[y] + 25 * mid + 0.5f * fine + grain);
             p[3] = 0xFF;
         }
     }
     return picture;
 }
 
-void SetPhotoTime(const QString& path) {
+void setPhotoTime(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(PhotoTime(), QFileDevice::FileModificationTime))
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(photoTime(), QFileDevice::FileModificationTime))
         throw std::runtime_error("cannot set the file time of " + path.toStdString());
 }
 
 }  // namespace
 
-PictureSet MakePictureSet(const QString& folder, QSize size, int copies) {
+PictureSet makePictureSet(const QString& folder, QSize size, int copies) {
     if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
     PictureSet set{size, {}, 0};
     for (int i = 1; i <= copies; ++i)
@@ -73,16 +73,16 @@ PictureSet MakePictureSet(const QString& folder, QSize size, int copies) {
 
     // The large picture lives only in a child, so this process stays small for the others.
     const QString first = set.paths.front();
-    RunInChild([&] {
-        const QImage picture = PhotoLikePicture(size);
+    runInChild([&] {
+        const QImage picture = photoLikePicture(size);
         const CanvasRows rows{size.width(), size.height(), [&picture](int y) { return picture.constScanLine(y); }};
-        WriteFileAtomically(first, EncodeJpeg(rows, kInputQuality));
+        writeFileAtomically(first, encodeJpeg(rows, kInputQuality));
         return Timing{};
     });
     for (const QString& path : set.paths) {
         if (path != first && !QFile::copy(first, path))
             throw std::runtime_error("cannot copy the input to " + path.toStdString());
-        SetPhotoTime(path);
+        setPhotoTime(path);
     }
     set.fileBytes = QFileInfo(first).size();
     return set;

@@ -16,6 +16,6 @@ struct PictureSet {
 // Writes `copies` identical photo-like JPEGs (smooth colour gradients with texture and sensor
 // noise, so that they compress like camera pictures) of the given size into folder, each with
 // the photo time of the scene as its modification time.
-PictureSet MakePictureSet(const QString& folder, QSize size, int copies);
+PictureSet makePictureSet(const QString& folder, QSize size, int copies);
 
 }  // namespace vm::bench

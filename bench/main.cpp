@@ -28,7 +28,7 @@ struct Options {
     QString convert = QStringLiteral("/usr/bin/convert");  // Debian's ImageMagick 6
 };
 
-void PrintUsage() {
+void printUsage() {
     std::printf(
         "usage: vistamark_bench [--runs=N] [--copies=N] [--sizes=WxH,...] [--convert=PATH]\n"
         "  --runs     repetitions of every measurement, interleaved (default 5)\n"
@@ -37,7 +37,7 @@ void PrintUsage() {
         "  --convert  ImageMagick's convert (default /usr/bin/convert)\n");
 }
 
-int PositiveNumber(const QString& option, const QString& text, int least) {
+int positiveNumber(const QString& option, const QString& text, int least) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < least)
@@ -47,12 +47,12 @@ int PositiveNumber(const QString& option, const QString& text, int least) {
 }
 
 // Large enough for the stamp at its place, small enough for the program to accept.
-QList<QSize> Sizes(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+QList<QSize> sizes(const QString& text) {
+    static const QRegularExpression kPattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
     constexpr qint64 kMaxPixels = qint64{1} << 28;
     QList<QSize> sizes;
     for (const QString& item : text.split(u',')) {
-        const QRegularExpressionMatch match = pattern.match(item);
+        const QRegularExpressionMatch match = kPattern.match(item);
         const QSize size = match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
         if (size.width() < 320 || size.height() < 240 || qint64{size.width()} * size.height() > kMaxPixels)
             throw std::invalid_argument("--sizes needs WIDTHxHEIGHT items of at least 320x240 and at most 2^28 "
@@ -62,14 +62,14 @@ QList<QSize> Sizes(const QString& text) {
     return sizes;
 }
 
-Options ParseOptions(int argc, char** argv) {
+Options parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString name = arg.section(u'=', 0, 0), value = arg.section(u'=', 1);
-        if (name == u"--runs") options.runs = PositiveNumber(name, value, 1);
-        else if (name == u"--copies") options.copies = PositiveNumber(name, value, 2);
-        else if (name == u"--sizes") options.sizes = Sizes(value);
+        if (name == u"--runs") options.runs = positiveNumber(name, value, 1);
+        else if (name == u"--copies") options.copies = positiveNumber(name, value, 2);
+        else if (name == u"--sizes") options.sizes = sizes(value);
         else if (name == u"--convert") options.convert = value;
         else throw std::invalid_argument("unknown option \"" + arg.toStdString() + "\"");
     }
@@ -81,30 +81,30 @@ Options ParseOptions(int argc, char** argv) {
 
 // Every run writes into empty folders, so that each output is a new file and a run that
 // wrote nothing is seen.
-QString EmptyFolder(const QString& path) {
+QString emptyFolder(const QString& path) {
     if (!QDir(path).removeRecursively() || !QDir().mkpath(path))
         throw std::runtime_error("cannot empty " + path.toStdString());
     return path;
 }
 
-SizeReport MeasureSize(const Options& options, const QString& work, QSize size) {
+SizeReport measureSize(const Options& options, const QString& work, QSize size) {
     const QString folder = work + QStringLiteral("/%1x%2").arg(size.width()).arg(size.height());
     std::fprintf(stderr, "%dx%d: writing %d input pictures\n", size.width(), size.height(), options.copies);
     SizeReport report;
-    report.set = MakePictureSet(folder + QStringLiteral("/in"), size, options.copies);
-    report.idleKb = MeasureIdle().peakKb;
+    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
+    report.idleKb = measureIdle().peakKb;
     // Interleaved and in turn first, so that neither a slow spell of the machine nor the cost of
     // memory that the first process after a pause takes fresh from the system falls on one
     // measurement alone.
     for (int run = 0; run < options.runs; ++run) {
         std::fprintf(stderr, "%dx%d: run %d of %d\n", size.width(), size.height(), run + 1, options.runs);
-        const QString out = EmptyFolder(folder + QStringLiteral("/out"));
-        const QString batchOut = EmptyFolder(folder + QStringLiteral("/batch"));
+        const QString out = emptyFolder(folder + QStringLiteral("/out"));
+        const QString batchOut = emptyFolder(folder + QStringLiteral("/batch"));
         const std::function<void()> measurements[] = {
-            [&] { report.program.add(MeasureProgramPath(report.set, out)); },
-            [&] { report.floor.add(MeasureFloor(report.set, out)); },
-            [&] { report.magick.add(MeasureImageMagick(options.convert, report.set, out)); },
-            [&] { report.batch.add(MeasureBatch(report.set, batchOut)); },
+            [&] { report.program.add(measureProgramPath(report.set, out)); },
+            [&] { report.floor.add(measureFloor(report.set, out)); },
+            [&] { report.magick.add(measureImageMagick(options.convert, report.set, out)); },
+            [&] { report.batch.add(measureBatch(report.set, batchOut)); },
         };
         constexpr int kCount = std::size(measurements);
         for (int i = 0; i < kCount; ++i) measurements[(run + i) % kCount]();
@@ -119,10 +119,10 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Options options;
     try {
-        options = ParseOptions(argc, argv);
+        options = parseOptions(argc, argv);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "vistamark_bench: %s\n", error.what());
-        PrintUsage();
+        printUsage();
         return 2;
     }
     try {
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         if (!work.isValid()) throw std::runtime_error("cannot create a temporary folder");
         // Qt wants a private runtime folder and warns in every child without one.
         if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(work.path()));
-        for (const QSize size : options.sizes) PrintReport(MeasureSize(options, work.path(), size));
+        for (const QSize size : options.sizes) printReport(measureSize(options, work.path(), size));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vistamark_bench: %s\n", error.what());
         return 1;

@@ -13,21 +13,21 @@ namespace vm::bench {
 
 // A process of the program that has started and drawn its stamp once, doing nothing more:
 // what every measurement's peak memory includes before any picture is touched.
-ProcessCost MeasureIdle();
+ProcessCost measureIdle();
 
 // What the program does for each picture: load it for the preview, compose and place the
 // stamp, export the stamped JPEG.
-ProcessCost MeasureProgramPath(const PictureSet& set, const QString& outFolder);
+ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder);
 
 // The least any program must do: read the file, decode, encode at the same quality, write.
-ProcessCost MeasureFloor(const PictureSet& set, const QString& outFolder);
+ProcessCost measureFloor(const PictureSet& set, const QString& outFolder);
 
 // ImageMagick's convert drawing the same text at the same place and quality; wall time of the
 // whole program.
-ProcessCost MeasureImageMagick(const QString& convert, const PictureSet& set, const QString& outFolder);
+ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, const QString& outFolder);
 
 // The program's batch run in its main window over the set's folder, added to the list as a
 // person adds it; the seconds of StartBatch per picture.
-ProcessCost MeasureBatch(const PictureSet& set, const QString& outFolder);
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder);
 
 }  // namespace vm::bench

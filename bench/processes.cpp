@@ -16,12 +16,12 @@ namespace vm::bench {
 
 namespace {
 
-double Seconds(const timeval& t) {
+double seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
 // Waits for the child and turns how it ended into a cost or an exception.
-ProcessCost Reap(pid_t pid, const std::string& what) {
+ProcessCost reap(pid_t pid, const std::string& what) {
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0) {
@@ -31,10 +31,10 @@ ProcessCost Reap(pid_t pid, const std::string& what) {
         throw std::runtime_error(what + " was killed by signal " + std::to_string(WTERMSIG(status)));
     if (WEXITSTATUS(status) != 0)
         throw std::runtime_error(what + " failed with exit code " + std::to_string(WEXITSTATUS(status)));
-    return ProcessCost{Timing{0, Seconds(usage.ru_utime) + Seconds(usage.ru_stime)}, usage.ru_maxrss};
+    return ProcessCost{Timing{0, seconds(usage.ru_utime) + seconds(usage.ru_stime)}, usage.ru_maxrss};
 }
 
-pid_t Fork(const std::string& what) {
+pid_t fork(const std::string& what) {
     // Whatever this process still has buffered must not be written twice.
     std::fflush(nullptr);
     const pid_t pid = ::fork();
@@ -44,20 +44,20 @@ pid_t Fork(const std::string& what) {
 
 }  // namespace
 
-double Stopwatch::ProcessCpuSeconds() {
+double Stopwatch::processCpuSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 Timing Stopwatch::elapsed() const {
-    return Timing{std::chrono::duration<double>(Clock::now() - wall_).count(), ProcessCpuSeconds() - cpu_};
+    return Timing{std::chrono::duration<double>(Clock::now() - wall_).count(), processCpuSeconds() - cpu_};
 }
 
-ProcessCost RunInChild(const std::function<Timing()>& work) {
+ProcessCost runInChild(const std::function<Timing()>& work) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error(std::string("pipe failed: ") + std::strerror(errno));
-    const pid_t pid = Fork("measurement");
+    const pid_t pid = fork("measurement");
     if (pid == 0) {
         ::close(pipeEnds[0]);
         int code = 0;
@@ -77,24 +77,24 @@ ProcessCost RunInChild(const std::function<Timing()>& work) {
     do got = ::read(pipeEnds[0], &timing, sizeof timing);
     while (got < 0 && errno == EINTR);
     ::close(pipeEnds[0]);
-    ProcessCost cost = Reap(pid, "a measurement process");
+    ProcessCost cost = reap(pid, "a measurement process");
     if (got != sizeof timing) throw std::runtime_error("a measurement process reported no time");
     cost.timing = timing;
     return cost;
 }
 
-ProcessCost RunProgram(const std::vector<std::string>& argv) {
+ProcessCost runProgram(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const Stopwatch watch;
-    const pid_t pid = Fork(argv.front());
+    const pid_t pid = fork(argv.front());
     if (pid == 0) {
         ::execv(args.front(), args.data());
         std::fprintf(stderr, "vistamark_bench: cannot run %s: %s\n", args.front(), std::strerror(errno));
         ::_exit(127);
     }
-    ProcessCost cost = Reap(pid, argv.front());
+    ProcessCost cost = reap(pid, argv.front());
     cost.timing.seconds = watch.elapsed().seconds;
     return cost;
 }

@@ -16,12 +16,12 @@ struct Timing {
 
 class Stopwatch {
 public:
-    Stopwatch() : wall_(Clock::now()), cpu_(ProcessCpuSeconds()) {}
+    Stopwatch() : wall_(Clock::now()), cpu_(processCpuSeconds()) {}
     Timing elapsed() const;
 
 private:
     using Clock = std::chrono::steady_clock;
-    static double ProcessCpuSeconds();
+    static double processCpuSeconds();
 
     Clock::time_point wall_;
     double cpu_;
@@ -38,10 +38,10 @@ struct ProcessCost {
 // Runs work in a forked child, so that its peak memory is its own and nothing it allocates
 // outlives it. work times itself; an exception it throws, a crash or any exit but a clean one
 // is thrown here as std::runtime_error.
-ProcessCost RunInChild(const std::function<Timing()>& work);
+ProcessCost runInChild(const std::function<Timing()>& work);
 
 // Runs a program and waits for it; the seconds are the wall time from start to exit. A
 // program that cannot start or ends with a failure is thrown as std::runtime_error.
-ProcessCost RunProgram(const std::vector<std::string>& argv);
+ProcessCost runProgram(const std::vector<std::string>& argv);
 
 }  // namespace vm::bench

@@ -29,6 +29,6 @@ struct SizeReport {
 };
 
 // One table per picture size: the times, then each ratio against its target.
-void PrintReport(const SizeReport& report);
+void printReport(const SizeReport& report);
 
 }  // namespace vm::bench

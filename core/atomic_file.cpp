@@ -21,7 +21,7 @@ namespace {
 constexpr qsizetype kMaxNameInTempName = 200;
 constexpr int kTempNameAttempts = 100;
 
-[[noreturn]] void Fail(const QString& path, int error) {
+[[noreturn]] void fail(const QString& path, int error) {
     throw Error(QStringLiteral("Cannot create file \"%1\". %2")
                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
@@ -29,12 +29,12 @@ constexpr int kTempNameAttempts = 100;
 // 0 when we may write, else the reason. access() alone lets root through a read-only file or
 // folder, while on the original platform such a write fails for everyone; so the write bits
 // of the mode have to be set as well.
-int WriteRefusal(const QByteArray& name, const struct stat& info, int accessMode) {
+int writeRefusal(const QByteArray& name, const struct stat& info, int accessMode) {
     if ((info.st_mode & 0222) == 0) return EACCES;
     return ::access(name.constData(), accessMode) == 0 ? 0 : errno;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
+bool writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -52,7 +52,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
     // Through a symbolic link the file it names is replaced and the link stays a link.
     const QFileInfo given(path);
     const QString resolved = given.isSymLink() ? given.canonicalFilePath() : QString();
@@ -63,14 +63,14 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     struct stat existing;
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists) {
-        if (S_ISDIR(existing.st_mode)) Fail(path, EISDIR);
-        if (const int refusal = WriteRefusal(target, existing, W_OK)) Fail(path, refusal);
+        if (S_ISDIR(existing.st_mode)) fail(path, EISDIR);
+        if (const int refusal = writeRefusal(target, existing, W_OK)) fail(path, refusal);
     } else if (errno != ENOENT) {
-        Fail(path, errno);
+        fail(path, errno);
     }
     struct stat folderInfo;
-    if (::stat(folder.constData(), &folderInfo) != 0) Fail(path, errno);
-    if (const int refusal = WriteRefusal(folder, folderInfo, W_OK | X_OK)) Fail(path, refusal);
+    if (::stat(folder.constData(), &folderInfo) != 0) fail(path, errno);
+    if (const int refusal = writeRefusal(folder, folderInfo, W_OK | X_OK)) fail(path, refusal);
 
     const QByteArray name = QFile::encodeName(targetInfo.fileName()).left(kMaxNameInTempName);
     QByteArray temp;
@@ -78,11 +78,11 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     for (int attempt = 1; fd < 0; ++attempt) {
         temp = folder + "/." + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == kTempNameAttempts)) Fail(path, errno);
+        if (fd < 0 && (errno != EEXIST || attempt == kTempNameAttempts)) fail(path, errno);
     }
 
     // A new file gets 0666 less the umask from open(); a replaced file keeps its own mode.
-    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -94,7 +94,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     if (!ok) {
         ::unlink(temp.constData());
-        Fail(path, error);
+        fail(path, error);
     }
 }
 

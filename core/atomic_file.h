@@ -10,6 +10,6 @@ namespace vm {
 // An existing target without write permission is refused, as is a folder that cannot be
 // written. Throws vm::Error with the message
 //   Cannot create file "<path>". <reason>
-void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace vm

@@ -20,27 +20,27 @@ namespace {
 // Longest value a read returns: the profile functions fill a buffer of 2048 characters.
 constexpr qsizetype kMaxValueLength = 2047;
 
-bool IsBlank(QChar c) {
+bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
 }
 
-QStringView Trim(QStringView text) {
-    while (!text.isEmpty() && IsBlank(text.front())) text = text.sliced(1);
-    while (!text.isEmpty() && IsBlank(text.back())) text.chop(1);
+QStringView trim(QStringView text) {
+    while (!text.isEmpty() && isBlank(text.front())) text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back())) text.chop(1);
     return text;
 }
 
-bool SameName(QStringView a, QStringView b) {
+bool sameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The name of a section line "[name]"; nothing for any other line.
-std::optional<QStringView> SectionName(QStringView line) {
-    const QStringView trimmed = Trim(line);
+std::optional<QStringView> sectionName(QStringView line) {
+    const QStringView trimmed = trim(line);
     if (!trimmed.startsWith(u'[')) return std::nullopt;
     const qsizetype close = trimmed.lastIndexOf(u']');
     if (close < 0) return std::nullopt;
-    return Trim(trimmed.sliced(1, close - 1));
+    return trim(trimmed.sliced(1, close - 1));
 }
 
 struct Entry {
@@ -49,10 +49,10 @@ struct Entry {
 };
 
 // Key and value of an entry line; nothing for a line without "=".
-std::optional<Entry> ParseEntry(QStringView line) {
+std::optional<Entry> parseEntry(QStringView line) {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0) return std::nullopt;
-    return Entry{Trim(line.first(equals)), Trim(line.sliced(equals + 1))};
+    return Entry{trim(line.first(equals)), trim(line.sliced(equals + 1))};
 }
 
 // Line numbers within a file's lines; -1 where there is no such line.
@@ -63,28 +63,28 @@ struct Location {
 };
 
 // Only the first section of a name counts, as with the profile functions.
-Location Locate(const QStringList& lines, QStringView section, QStringView key) {
+Location locate(const QStringList& lines, QStringView section, QStringView key) {
     Location at;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringView line = lines[i];
-        if (const auto name = SectionName(line)) {
+        if (const auto name = sectionName(line)) {
             if (at.section >= 0) break;
-            if (SameName(*name, section)) at.section = i;
+            if (sameName(*name, section)) at.section = i;
             continue;
         }
         if (at.section < 0) continue;
-        if (const auto entry = ParseEntry(line)) {
+        if (const auto entry = parseEntry(line)) {
             at.lastEntry = i;
-            if (at.key < 0 && SameName(entry->key, key)) at.key = i;
+            if (at.key < 0 && sameName(entry->key, key)) at.key = i;
         }
     }
     return at;
 }
 
 // Reads never fail: a file that cannot be read holds nothing.
-QStringList LinesForReading(const QString& path) {
+QStringList linesForReading(const QString& path) {
     try {
-        return LoadListFile(path);
+        return loadListFile(path);
     } catch (const Error&) {
         return {};
     }
@@ -92,12 +92,12 @@ QStringList LinesForReading(const QString& path) {
 
 // A file that exists but cannot be read fails the write, so that its other sections and
 // entries are not lost.
-QStringList LinesForWriting(const QString& path) {
+QStringList linesForWriting(const QString& path) {
     if (!QFileInfo::exists(path)) return {};
-    return LoadListFile(path);
+    return loadListFile(path);
 }
 
-QStringView Unquoted(QStringView value) {
+QStringView unquoted(QStringView value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         return value.sliced(1, value.size() - 2);
     return value;
@@ -105,12 +105,12 @@ QStringView Unquoted(QStringView value) {
 
 }  // namespace
 
-QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-    const QStringList lines = LinesForReading(path_);
-    const Location at = Locate(lines, section, key);
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
+    const QStringList lines = linesForReading(path_);
+    const Location at = locate(lines, section, key);
     if (at.key < 0) return defaultValue;
 
-    QStringView value = Unquoted(ParseEntry(lines[at.key])->value);
+    QStringView value = unquoted(parseEntry(lines[at.key])->value);
     if (value.size() > kMaxValueLength) {
         value.truncate(kMaxValueLength);
         if (value.back().isHighSurrogate()) value.chop(1);
@@ -118,36 +118,36 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     return value.toString();
 }
 
-int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
-    return ParseInteger(ReadString(section, key, QString())).value_or(defaultValue);
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    return parseInteger(readString(section, key, QString())).value_or(defaultValue);
 }
 
-bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = LinesForWriting(path_);
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    QStringList lines = linesForWriting(path_);
     const QString entry = key + u'=' + value;
-    const Location at = Locate(lines, section, key);
+    const Location at = locate(lines, section, key);
     if (at.key >= 0) {
         lines[at.key] = entry;
     } else if (at.section >= 0) {
         lines.insert(std::max(at.section, at.lastEntry) + 1, entry);
     } else {
-        if (!lines.isEmpty() && !Trim(lines.last()).isEmpty()) lines.append(QString());
+        if (!lines.isEmpty() && !trim(lines.last()).isEmpty()) lines.append(QString());
         lines.append(u'[' + section + u']');
         lines.append(entry);
     }
-    SaveListFile(path_, lines);
+    saveListFile(path_, lines);
 }
 
-void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
-    WriteString(section, key, QString::number(value));
+void IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
 }
 
-void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+void IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 }  // namespace vm

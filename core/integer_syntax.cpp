@@ -4,7 +4,7 @@
 
 namespace vm {
 
-std::optional<int> ParseInteger(QStringView text) {
+std::optional<int> parseInteger(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ') ++i;

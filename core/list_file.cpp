@@ -10,11 +10,11 @@ namespace vm {
 
 namespace {
 
-[[noreturn]] void FailToOpen(const QFile& file) {
+[[noreturn]] void failToOpen(const QFile& file) {
     throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), file.errorString()));
 }
 
-QStringList SplitLines(QStringView text) {
+QStringList splitLines(QStringView text) {
     QStringList lines;
     const qsizetype size = text.size();
     qsizetype start = 0;
@@ -31,18 +31,18 @@ QStringList SplitLines(QStringView text) {
 
 }  // namespace
 
-QStringList LoadListFile(const QString& path) {
+QStringList loadListFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) FailToOpen(file);
+    if (!file.open(QIODevice::ReadOnly)) failToOpen(file);
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) FailToOpen(file);
+    if (file.error() != QFileDevice::NoError) failToOpen(file);
 
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) bytes.truncate(nul);
-    return SplitLines(DecodeText(bytes));
+    return splitLines(decodeText(bytes));
 }
 
-void SaveListFile(const QString& path, const QStringList& entries) {
+void saveListFile(const QString& path, const QStringList& entries) {
     QString text;
     qsizetype size = 0;
     for (const QString& entry : entries) size += entry.size() + 2;
@@ -51,7 +51,7 @@ void SaveListFile(const QString& path, const QStringList& entries) {
         text += entry;
         text += u"\r\n";
     }
-    WriteFileAtomically(path, EncodeText(text));
+    writeFileAtomically(path, encodeText(text));
 }
 
 }  // namespace vm

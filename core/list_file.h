@@ -10,9 +10,9 @@ namespace vm {
 // Lines end at CR, LF or CR LF; a last line without an end still counts; an empty line is an
 // empty entry; reading stops at the first NUL byte. Throws vm::Error when the file cannot be
 // opened.
-QStringList LoadListFile(const QString& path);
+QStringList loadListFile(const QString& path);
 
 // Replaces the file whole (see WriteFileAtomically). Throws vm::Error on failure.
-void SaveListFile(const QString& path, const QStringList& entries);
+void saveListFile(const QString& path, const QStringList& entries);
 
 }  // namespace vm

@@ -8,25 +8,25 @@ namespace vm {
 // The main window owns the one instance; every command reads and writes it directly.
 // The window's outer size is the window's own and is not mirrored here.
 struct SessionState {
-    QString ProgramFolder;   // folder of the executable, no trailing separator
-    QString CurrentPicture;  // stored under the key Image
-    QString Date;            // "0" means date and time; anything else means date only
-    QString Text;            // inscription written after the date
-    QString Level = QStringLiteral("80");  // JPEG quality as decimal text
-    QString DirPath;         // output folder of the batch run
-    QString DirAdded;        // last folder added as a whole, with a trailing separator
-    QString Font;            // face name of the stamp font as last chosen
-    int FontSize = 0;        // points; 0 leaves the font without an explicit height
-    int Color = 0;           // 0x00BBGGRR
-    bool Bold = false;
-    bool Italic = false;
-    bool UnderLine = false;
-    int LabelLeft = 35;      // top-left corner of the stamp label in the preview area
-    int LabelTop = 40;
-    double LeftRatio = 0.0;  // horizontal stamp place as a fraction of the picture width
-    bool Dragging = false;
-    bool Running = false;
-    int BatchIndex = -1;
+    QString programFolder;   // folder of the executable, no trailing separator
+    QString currentPicture;  // stored under the key Image
+    QString date;            // "0" means date and time; anything else means date only
+    QString text;            // inscription written after the date
+    QString level = QStringLiteral("80");  // JPEG quality as decimal text
+    QString dirPath;         // output folder of the batch run
+    QString dirAdded;        // last folder added as a whole, with a trailing separator
+    QString font;            // face name of the stamp font as last chosen
+    int fontSize = 0;        // points; 0 leaves the font without an explicit height
+    int color = 0;           // 0x00BBGGRR
+    bool bold = false;
+    bool italic = false;
+    bool underLine = false;
+    int labelLeft = 35;      // top-left corner of the stamp label in the preview area
+    int labelTop = 40;
+    double leftRatio = 0.0;  // horizontal stamp place as a fraction of the picture width
+    bool dragging = false;
+    bool running = false;
+    int batchIndex = -1;
 };
 
 }  // namespace vm

@@ -35,29 +35,29 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
 constexpr char16_t kHighestMapped = 0x2122;
 
 // Byte for each character up to kHighestMapped; 0 where Windows-1251 has none.
-const std::array<unsigned char, kHighestMapped + 1>& ReverseTable() {
-    static const auto table = [] {
+const std::array<unsigned char, kHighestMapped + 1>& reverseTable() {
+    static const auto kTable = [] {
         std::array<unsigned char, kHighestMapped + 1> reverse{};
         for (int c = 0; c < 0x80; ++c) reverse[c] = static_cast<unsigned char>(c);
         for (int i = 0; i < 128; ++i) reverse[kUpperHalf[i]] = static_cast<unsigned char>(0x80 + i);
         return reverse;
     }();
-    return table;
+    return kTable;
 }
 
-bool HasHighByte(const QByteArray& bytes) {
+bool hasHighByte(const QByteArray& bytes) {
     return std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) > 127; });
 }
 
 // Nothing when the bytes are not valid UTF-8. A leading byte-order mark is dropped.
-std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
+std::optional<QString> decodeUtf8(const QByteArray& bytes) {
     // The check stops at the first bad sequence, which in Windows-1251 text is usually the
     // first letter; decoding would go through the whole text first.
     if (!bytes.isValidUtf8()) return std::nullopt;
     return QStringDecoder(QStringDecoder::Utf8).decode(bytes);
 }
 
-QString DecodeWindows1251(const QByteArray& bytes) {
+QString decodeWindows1251(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char b : bytes) {
@@ -68,8 +68,8 @@ QString DecodeWindows1251(const QByteArray& bytes) {
 }
 
 // Nothing when some character has no byte in Windows-1251.
-std::optional<QByteArray> EncodeWindows1251(const QString& text) {
-    const auto& reverse = ReverseTable();
+std::optional<QByteArray> encodeWindows1251(const QString& text) {
+    const auto& reverse = reverseTable();
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
     for (const QChar c : text) {
@@ -82,18 +82,18 @@ std::optional<QByteArray> EncodeWindows1251(const QString& text) {
 
 }  // namespace
 
-QString DecodeText(const QByteArray& bytes) {
-    if (HasHighByte(bytes)) {
-        if (auto text = DecodeUtf8(bytes)) return *std::move(text);
+QString decodeText(const QByteArray& bytes) {
+    if (hasHighByte(bytes)) {
+        if (auto text = decodeUtf8(bytes)) return *std::move(text);
     }
-    return DecodeWindows1251(bytes);
+    return decodeWindows1251(bytes);
 }
 
-QByteArray EncodeText(const QString& text) {
-    if (auto bytes = EncodeWindows1251(text)) {
+QByteArray encodeText(const QString& text) {
+    if (auto bytes = encodeWindows1251(text)) {
         // Rarely, Windows-1251 bytes also form valid UTF-8 ("РЁ" is D0 A8, which is "Ш" in UTF-8);
         // a reader would then take them as UTF-8 and get other letters. UTF-8 keeps the text.
-        if (!HasHighByte(*bytes) || !bytes->isValidUtf8()) return *std::move(bytes);
+        if (!hasHighByte(*bytes) || !bytes->isValidUtf8()) return *std::move(bytes);
     }
     return text.toUtf8();
 }

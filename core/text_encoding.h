@@ -9,11 +9,11 @@ namespace vm {
 // Windows-1251 cannot hold is written as UTF-8 instead so that nothing is damaged.
 
 // UTF-8 when the bytes are valid UTF-8 and hold a byte above 127; Windows-1251 otherwise.
-QString DecodeText(const QByteArray& bytes);
+QString decodeText(const QByteArray& bytes);
 
 // Windows-1251 when every character fits; UTF-8 otherwise, and also in the rare case that the
 // Windows-1251 bytes would themselves read as valid UTF-8, so that DecodeText always gives the
 // text back. UTF-8 is written without a byte-order mark; DecodeText skips one if present.
-QByteArray EncodeText(const QString& text);
+QByteArray encodeText(const QString& text);
 
 }  // namespace vm

@@ -5,7 +5,7 @@
 
 namespace vm {
 
-QStringList JpegEntriesOf(const QString& folder) {
+QStringList jpegEntriesOf(const QString& folder) {
     QStringList paths;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) return paths;
@@ -19,15 +19,15 @@ QStringList JpegEntriesOf(const QString& folder) {
     return paths;
 }
 
-void AddFolder(Workspace& ws) {
-    ws.session.BatchIndex = -1;
-    const QString folder = ChooseFolder(ws, QStringLiteral("Выберите папку для добавления"));
+void addFolder(Workspace& ws) {
+    ws.session.batchIndex = -1;
+    const QString folder = chooseFolder(ws, QStringLiteral("Выберите папку для добавления"));
     if (!folder.isEmpty()) {
-        ws.session.DirAdded = folder + u'/';
-        ws.list.append(JpegEntriesOf(folder));
+        ws.session.dirAdded = folder + u'/';
+        ws.list.append(jpegEntriesOf(folder));
     }
     ws.list.setCurrent(0);
-    ShowCurrentEntry(ws);
+    showCurrentEntry(ws);
 }
 
 }  // namespace vm

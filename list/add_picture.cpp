@@ -7,32 +7,32 @@
 
 namespace vm {
 
-QStringList PictureFilters() {
+QStringList pictureFilters() {
     return {QStringLiteral("All (*.jpg;*.jpeg;*.bmp;)"), QStringLiteral("JPEG Image File (*.jpg)"),
             QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
 }
 
-void AddPicture(Workspace& ws, AddTrigger trigger) {
-    const QString path = ws.dialogs->chooseOpenPicture(PictureFilters());
+void addPicture(Workspace& ws, AddTrigger trigger) {
+    const QString path = ws.dialogs->chooseOpenPicture(pictureFilters());
     if (path.isEmpty()) return;
 
-    ws.session.CurrentPicture = path;
+    ws.session.currentPicture = path;
     ws.preview.load(path);
     ws.list.append(path);
-    SyncFontDialog(ws);
+    syncFontDialog(ws);
     ws.list.setCurrent(ws.list.count() - 1);
-    ws.session.BatchIndex = -1;
+    ws.session.batchIndex = -1;
 
-    if (ws.session.Date == QLatin1String("0")) {
+    if (ws.session.date == QLatin1String("0")) {
         // Date and time: the bare date text, without the inscription, until the entry is shown.
-        const std::optional<QDateTime> time = FileTime(path);
+        const std::optional<QDateTime> time = fileTime(path);
         if (!time) throw Error(QStringLiteral("Cannot read the date of \"%1\"").arg(path));
-        ws.label.setText(FullDateText(*time, CurrentRegionalFormat()));
+        ws.label.setText(fullDateText(*time, currentRegionalFormat()));
         return;
     }
     ws.label.setVisible(true);
-    RefreshStamp(ws.session, ws.label);
-    if (trigger == AddTrigger::Menu) ShowCurrentEntry(ws);
+    refreshStamp(ws.session, ws.label);
+    if (trigger == AddTrigger::Menu) showCurrentEntry(ws);
 }
 
 }  // namespace vm

@@ -10,32 +10,32 @@ namespace vm {
 enum class AddTrigger { Toolbar, Menu };
 
 // The filters of the open-picture dialog, the first preselected.
-QStringList PictureFilters();
+QStringList pictureFilters();
 
 // Asks for one picture, shows it and appends it to the list. Errors (a picture that cannot
 // be loaded, a file time that cannot be read in date-and-time mode) are thrown to the caller.
-void AddPicture(Workspace& ws, AddTrigger trigger);
+void addPicture(Workspace& ws, AddTrigger trigger);
 
 // Asks for a folder and appends its "*.jpg" entries in listing order, then shows the first
 // entry of the list.
-void AddFolder(Workspace& ws);
+void addFolder(Workspace& ws);
 
-void RemoveSelected(Workspace& ws);
-void ClearList(Workspace& ws);
+void removeSelected(Workspace& ws);
+void clearList(Workspace& ws);
 // Writes list.txt beside the program; says nothing either way.
-void SaveList(Workspace& ws);
+void saveList(Workspace& ws);
 
 // Shows the list's current entry with its stamp; ends silently at the first step that fails.
-void ShowCurrentEntry(Workspace& ws);
+void showCurrentEntry(Workspace& ws);
 
 // The folder chooser with prompt as its title; the empty text when cancelled.
-QString ChooseFolder(Workspace& ws, const QString& prompt);
+QString chooseFolder(Workspace& ws, const QString& prompt);
 
 // The font dialog's font becomes the stamp font with the session's colour, size and face.
-void SyncFontDialog(Workspace& ws);
+void syncFontDialog(Workspace& ws);
 
 // Every path in folder whose name ends in ".jpg" in any letter case and does not start with
 // ".", folders included, in the order the directory lists them.
-QStringList JpegEntriesOf(const QString& folder);
+QStringList jpegEntriesOf(const QString& folder);
 
 }  // namespace vm

@@ -6,7 +6,7 @@ namespace {
 const QString kListEmpty = QStringLiteral("Ошибка.Список пуст!");
 }
 
-void RemoveSelected(Workspace& ws) {
+void removeSelected(Workspace& ws) {
     PictureList& list = ws.list;
     if (list.count() == 0) {
         ws.dialogs->warn(kListEmpty);
@@ -22,7 +22,7 @@ void RemoveSelected(Workspace& ws) {
         list.removeSelected();
         ws.preview.clear();
         ws.label.setVisible(false);
-        ws.session.CurrentPicture.clear();
+        ws.session.currentPicture.clear();
         return;
     }
     list.removeSelected();
@@ -39,7 +39,7 @@ void RemoveSelected(Workspace& ws) {
     }
 }
 
-void ClearList(Workspace& ws) {
+void clearList(Workspace& ws) {
     if (ws.list.count() == 0) {
         ws.dialogs->warn(kListEmpty);
         return;
@@ -47,7 +47,7 @@ void ClearList(Workspace& ws) {
     if (!ws.dialogs->askYesNo(QStringLiteral("Вы уверены, что хотите очистить весь список?"))) return;
     ws.list.clear();
     ws.preview.clear();
-    ws.session.CurrentPicture.clear();
+    ws.session.currentPicture.clear();
     ws.label.setText(QString());
 }
 

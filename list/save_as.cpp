@@ -4,7 +4,7 @@
 
 namespace vm {
 
-void SaveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last,
+void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last,
                           const StampLabel& label, const Preview& preview, const QString& level) {
     if (listEmpty) {
         dialogs.warn(QStringLiteral("Ошибка.Список пуст!"));
@@ -14,8 +14,8 @@ void SaveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice&
         dialogs.chooseSaveFile({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, last);
     if (!choice) return;
     last = *choice;
-    if (choice->type == 2) ExportStampedBmp(choice->path, label, preview);
-    else ExportStampedJpeg(choice->path, label, preview, level);
+    if (choice->type == 2) exportStampedBmp(choice->path, label, preview);
+    else exportStampedJpeg(choice->path, label, preview, level);
 }
 
 }  // namespace vm

@@ -3,9 +3,9 @@
 
 namespace vm {
 
-void SaveList(Workspace& ws) {
+void saveList(Workspace& ws) {
     try {
-        SaveListFile(ws.session.ProgramFolder + QStringLiteral("/list.txt"), ws.list.entries());
+        saveListFile(ws.session.programFolder + QStringLiteral("/list.txt"), ws.list.entries());
     } catch (const std::exception&) {
         // Saving the list is quiet by design: the close writes it again.
     }

@@ -6,30 +6,30 @@
 
 namespace vm {
 
-void ShowCurrentEntry(Workspace& ws) {
+void showCurrentEntry(Workspace& ws) {
     try {
         const QString path = ws.list.currentPath();
-        ws.LastListPath = path;
-        ws.session.CurrentPicture = path;
+        ws.lastListPath = path;
+        ws.session.currentPicture = path;
         if (QFileInfo(path).isFile()) ws.preview.load(path);
         else ws.preview.clear();
-        RefreshStamp(ws.session, ws.label);
-        SyncFontDialog(ws);
-        ApplyLeftRatio(ws.session, ws.label, ws.preview);
+        refreshStamp(ws.session, ws.label);
+        syncFontDialog(ws);
+        applyLeftRatio(ws.session, ws.label, ws.preview);
     } catch (const std::exception&) {
         // Showing an entry ends quietly; what was done before the failing step stays done.
     }
 }
 
-QString ChooseFolder(Workspace& ws, const QString& prompt) {
+QString chooseFolder(Workspace& ws, const QString& prompt) {
     return ws.dialogs->chooseFolder(prompt);
 }
 
-void SyncFontDialog(Workspace& ws) {
+void syncFontDialog(Workspace& ws) {
     StampFont font = ws.label.font();
-    font.setColorRef(ws.session.Color);
-    font.setSizePoints(ws.session.FontSize);
-    font.setFace(ws.session.Font);
+    font.setColorRef(ws.session.color);
+    font.setSizePoints(ws.session.fontSize);
+    font.setFace(ws.session.font);
     ws.dialogFont = font;
 }
 

@@ -18,8 +18,8 @@ struct Workspace {
     PictureList list;
     Preview preview;
     StampLabel label;                          // the stamp, over the preview
-    StampFont dialogFont = StampFont::Design();  // the font the font dialog opens with
-    QString LastListPath;                      // the path last read from the list
+    StampFont dialogFont = StampFont::design();  // the font the font dialog opens with
+    QString lastListPath;                      // the path last read from the list
     Dialogs* dialogs = nullptr;
 };
 

@@ -27,7 +27,7 @@ private:
 
 }  // namespace
 
-QByteArray EncodeBmp(const CanvasRows& rows) {
+QByteArray encodeBmp(const CanvasRows& rows) {
     const std::int64_t rowBytes = std::int64_t{rows.width} * 4;
     const std::int64_t imageBytes = rowBytes * rows.height;
     // Both sizes are 32-bit fields of the file header.

@@ -8,6 +8,6 @@ namespace vm {
 
 // A Windows BMP of 32 bits per pixel: the 14-byte file header, the 40-byte information header
 // (positive height, one plane, no compression, no colour table), then the rows bottom-up.
-QByteArray EncodeBmp(const CanvasRows& rows);
+QByteArray encodeBmp(const CanvasRows& rows);
 
 }  // namespace vm

@@ -40,7 +40,7 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void JumpOut(j_common_ptr cinfo) {
+[[noreturn]] void jumpOut(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
@@ -50,18 +50,18 @@ struct ErrorManager {
 // would fill the rest with grey and report success, so a truncated file would pass for a good
 // one, and a few hundred bytes whose header claims a huge picture would take seconds and a
 // gigabyte to decode.
-void OnMessage(j_common_ptr cinfo, int level) {
+void onMessage(j_common_ptr cinfo, int level) {
     const int code = cinfo->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JumpOut(cinfo);
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) jumpOut(cinfo);
 }
 
-void InstallErrorManager(ErrorManager& err) {
+void installErrorManager(ErrorManager& err) {
     jpeg_std_error(&err.pub);
-    err.pub.error_exit = JumpOut;
-    err.pub.emit_message = OnMessage;
+    err.pub.error_exit = jumpOut;
+    err.pub.emit_message = onMessage;
 }
 
-[[noreturn]] void ThrowJpegError(int code) {
+[[noreturn]] void throwJpegError(int code) {
     throw Error(QStringLiteral("JPEG error #%1").arg(code));
 }
 
@@ -76,7 +76,7 @@ struct Decoder {
     ~Decoder() { jpeg_destroy_decompress(&cinfo); }
 };
 
-bool StartPhase(Decoder& d, const QByteArray& bytes) {
+bool startPhase(Decoder& d, const QByteArray& bytes) {
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.cinfo);
     d.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
@@ -94,7 +94,7 @@ bool StartPhase(Decoder& d, const QByteArray& bytes) {
     return true;
 }
 
-unsigned char MulDiv255(unsigned a, unsigned b) {
+unsigned char mulDiv255(unsigned a, unsigned b) {
     const unsigned t = a * b + 128;
     return static_cast<unsigned char>((t + (t >> 8)) >> 8);
 }
@@ -102,18 +102,18 @@ unsigned char MulDiv255(unsigned a, unsigned b) {
 // Ink amounts become light: each colour channel is what its ink and the black ink let through.
 // Photoshop, and with it every file that carries an Adobe marker, stores the ink amounts
 // inverted, so there a stored value already is the light let through.
-void CmykRowToBgrx(unsigned char* p, unsigned width, bool inverted) {
+void cmykRowToBgrx(unsigned char* p, unsigned width, bool inverted) {
     const unsigned flip = inverted ? 0 : 255;
     for (unsigned x = 0; x < width; ++x, p += 4) {
         const unsigned c = p[0] ^ flip, m = p[1] ^ flip, y = p[2] ^ flip, k = p[3] ^ flip;
-        p[0] = MulDiv255(y, k);
-        p[1] = MulDiv255(m, k);
-        p[2] = MulDiv255(c, k);
+        p[0] = mulDiv255(y, k);
+        p[1] = mulDiv255(m, k);
+        p[2] = mulDiv255(c, k);
         p[3] = 0xFF;
     }
 }
 
-bool ReadRowsPhase(Decoder& d, unsigned char* bits, std::ptrdiff_t stride) {
+bool readRowsPhase(Decoder& d, unsigned char* bits, std::ptrdiff_t stride) {
     if (setjmp(d.err.jump)) return false;
     jpeg_decompress_struct& cinfo = d.cinfo;
     JSAMPROW rows[kRowsPerRead];
@@ -125,7 +125,7 @@ bool ReadRowsPhase(Decoder& d, unsigned char* bits, std::ptrdiff_t stride) {
         const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
         if (d.cmyk) {
             for (JDIMENSION i = 0; i < read; ++i)
-                CmykRowToBgrx(rows[i], cinfo.output_width, d.adobeInverted);
+                cmykRowToBgrx(rows[i], cinfo.output_width, d.adobeInverted);
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -143,12 +143,12 @@ struct OutputBuffer {
     std::size_t capacity;
 };
 
-OutputBuffer& OutputOf(j_compress_ptr cinfo) {
+OutputBuffer& outputOf(j_compress_ptr cinfo) {
     return *reinterpret_cast<OutputBuffer*>(cinfo->dest);
 }
 
-void InitOutput(j_compress_ptr cinfo) {
-    OutputBuffer& out = OutputOf(cinfo);
+void initOutput(j_compress_ptr cinfo) {
+    OutputBuffer& out = outputOf(cinfo);
     if (!out.data) {
         out.data = static_cast<unsigned char*>(std::malloc(kFirstOutputBlock));
         if (!out.data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
@@ -160,8 +160,8 @@ void InitOutput(j_compress_ptr cinfo) {
 
 // Called when the buffer is full: everything written so far is kept and the rest of a buffer
 // twice the size is offered.
-boolean GrowOutput(j_compress_ptr cinfo) {
-    OutputBuffer& out = OutputOf(cinfo);
+boolean growOutput(j_compress_ptr cinfo) {
+    OutputBuffer& out = outputOf(cinfo);
     const std::size_t grown = out.capacity * 2;
     auto* data = static_cast<unsigned char*>(std::realloc(out.data, grown));
     if (!data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
@@ -172,7 +172,7 @@ boolean GrowOutput(j_compress_ptr cinfo) {
     return TRUE;
 }
 
-void TermOutput(j_compress_ptr) {}
+void termOutput(j_compress_ptr) {}
 
 struct Encoder {
     jpeg_compress_struct cinfo{};
@@ -185,13 +185,13 @@ struct Encoder {
     }
 };
 
-bool EncodePhase(Encoder& e, const CanvasRows& rows, int quality) {
+bool encodePhase(Encoder& e, const CanvasRows& rows, int quality) {
     if (setjmp(e.err.jump)) return false;
     jpeg_compress_struct& cinfo = e.cinfo;
     jpeg_create_compress(&cinfo);
-    e.out.pub.init_destination = InitOutput;
-    e.out.pub.empty_output_buffer = GrowOutput;
-    e.out.pub.term_destination = TermOutput;
+    e.out.pub.init_destination = initOutput;
+    e.out.pub.empty_output_buffer = growOutput;
+    e.out.pub.term_destination = termOutput;
     cinfo.dest = &e.out.pub;
 
     // A negative size turns into a huge unsigned one, which libjpeg refuses.
@@ -214,25 +214,25 @@ bool EncodePhase(Encoder& e, const CanvasRows& rows, int quality) {
 
 }  // namespace
 
-QImage DecodeJpeg(const QByteArray& fileBytes) {
+QImage decodeJpeg(const QByteArray& fileBytes) {
     Decoder decoder;
-    InstallErrorManager(decoder.err);
+    installErrorManager(decoder.err);
     decoder.cinfo.err = &decoder.err.pub;
-    if (!StartPhase(decoder, fileBytes)) ThrowJpegError(decoder.err.pub.msg_code);
+    if (!startPhase(decoder, fileBytes)) throwJpegError(decoder.err.pub.msg_code);
 
-    QImage image = AllocateRgb32(static_cast<int>(decoder.cinfo.output_width),
+    QImage image = allocateRgb32(static_cast<int>(decoder.cinfo.output_width),
                                  static_cast<int>(decoder.cinfo.output_height));
-    if (image.isNull()) ThrowJpegError(JERR_OUT_OF_MEMORY);
-    if (!ReadRowsPhase(decoder, image.bits(), image.bytesPerLine()))
-        ThrowJpegError(decoder.err.pub.msg_code);
+    if (image.isNull()) throwJpegError(JERR_OUT_OF_MEMORY);
+    if (!readRowsPhase(decoder, image.bits(), image.bytesPerLine()))
+        throwJpegError(decoder.err.pub.msg_code);
     return image;
 }
 
-QByteArray EncodeJpeg(const CanvasRows& rows, int quality) {
+QByteArray encodeJpeg(const CanvasRows& rows, int quality) {
     Encoder encoder;
-    InstallErrorManager(encoder.err);
+    installErrorManager(encoder.err);
     encoder.cinfo.err = &encoder.err.pub;
-    if (!EncodePhase(encoder, rows, quality)) ThrowJpegError(encoder.err.pub.msg_code);
+    if (!encodePhase(encoder, rows, quality)) throwJpegError(encoder.err.pub.msg_code);
     const std::size_t size = encoder.out.capacity - encoder.out.pub.free_in_buffer;
     return QByteArray(reinterpret_cast<const char*>(encoder.out.data), static_cast<qsizetype>(size));
 }

@@ -15,12 +15,12 @@ namespace vm {
 // A picture larger than the program accepts (over 2^28 pixels: JERR_IMAGE_TOO_BIG, refused
 // before anything is allocated), or data that ends early (the file: JWRN_JPEG_EOF, or a scan
 // before the picture is complete: JWRN_HIT_MARKER), is an error; other warnings are ignored.
-QImage DecodeJpeg(const QByteArray& fileBytes);
+QImage decodeJpeg(const QByteArray& fileBytes);
 
 // Encodes rows as a baseline JFIF 1.01 JPEG: jpeg_set_defaults, jpeg_set_quality(quality,
 // TRUE), the floating-point DCT, 2x2 luminance sampling, density unit 0 at 1:1, no other
 // marker. quality is passed to libjpeg as given (it limits it to 1..100). Rows are asked for
 // top to bottom, once each, and each is used before the next one is asked for.
-QByteArray EncodeJpeg(const CanvasRows& rows, int quality);
+QByteArray encodeJpeg(const CanvasRows& rows, int quality);
 
 }  // namespace vm

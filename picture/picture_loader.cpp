@@ -20,7 +20,7 @@ namespace {
 constexpr qint64 kMaxPixels = qint64{1} << 28;
 constexpr int kMaxPictureMegabytes = static_cast<int>(kMaxPixels * 4 / (1024 * 1024));
 
-QString ExtensionOf(const QString& path) {
+QString extensionOf(const QString& path) {
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1);
@@ -29,33 +29,33 @@ QString ExtensionOf(const QString& path) {
 // A JPEG of the largest picture accepted stays well below this; a larger file is not read in.
 constexpr qint64 kMaxJpegFileBytes = qint64{1} << 30;
 
-[[noreturn]] void ThrowCannotOpen(const QString& path, const QString& reason) {
+[[noreturn]] void throwCannotOpen(const QString& path, const QString& reason) {
     throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
 
 // Only a regular file is read: a pipe or a device named like a picture would block the
 // window for good, so it is opened without waiting and refused.
-void OpenForReading(QFile& file, const QString& path) {
+void openForReading(QFile& file, const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) ThrowCannotOpen(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd < 0) throwCannotOpen(path, QString::fromLocal8Bit(std::strerror(errno)));
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
-        ThrowCannotOpen(path, folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QStringLiteral("Not a regular file"));
+        throwCannotOpen(path, folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QStringLiteral("Not a regular file"));
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        ThrowCannotOpen(path, file.errorString());
+        throwCannotOpen(path, file.errorString());
     }
 }
 
-[[noreturn]] void ThrowInvalidBitmap() {
+[[noreturn]] void throwInvalidBitmap() {
     throw Error(QStringLiteral("Bitmap image is not valid"));
 }
 
 // Transparent parts show the white that an exported picture is drawn on.
-QImage ToRgb32(const QImage& image) {
+QImage toRgb32(const QImage& image) {
     if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
     QImage opaque(image.size(), QImage::Format_RGB32);
     if (opaque.isNull()) return opaque;
@@ -91,9 +91,9 @@ private:
     bool shortRead_ = false;
 };
 
-QImage ReadWithQt(const QString& path, const char* format) {
+QImage readWithQt(const QString& path, const char* format) {
     QFile file;
-    OpenForReading(file, path);
+    openForReading(file, path);
     ShortReadWatch watch(file);
     QImageReader reader(&watch, format);
     // Only the extension's own decoder may read the file, also where its plugin is missing:
@@ -101,31 +101,31 @@ QImage ReadWithQt(const QString& path, const char* format) {
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kMaxPictureMegabytes);
     const QSize size = reader.size();
-    if (size.isValid() && qint64{size.width()} * size.height() > kMaxPixels) ThrowInvalidBitmap();
+    if (size.isValid() && qint64{size.width()} * size.height() > kMaxPixels) throwInvalidBitmap();
     const QImage image = reader.read();
-    if (image.isNull() || watch.sawShortRead()) ThrowInvalidBitmap();
-    const QImage result = ToRgb32(image);
-    if (result.isNull()) ThrowInvalidBitmap();
+    if (image.isNull() || watch.sawShortRead()) throwInvalidBitmap();
+    const QImage result = toRgb32(image);
+    if (result.isNull()) throwInvalidBitmap();
     return result;
 }
 
-QImage ReadJpeg(const QString& path) {
+QImage readJpeg(const QString& path) {
     QFile file;
-    OpenForReading(file, path);
-    if (file.size() > kMaxJpegFileBytes) ThrowCannotOpen(path, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    openForReading(file, path);
+    if (file.size() > kMaxJpegFileBytes) throwCannotOpen(path, QString::fromLocal8Bit(std::strerror(EFBIG)));
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) ThrowCannotOpen(path, file.errorString());
-    return DecodeJpeg(bytes);
+    if (file.error() != QFileDevice::NoError) throwCannotOpen(path, file.errorString());
+    return decodeJpeg(bytes);
 }
 
 }  // namespace
 
-QImage LoadPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
+QImage loadPicture(const QString& path) {
+    const QString extension = extensionOf(path);
     const QString lower = extension.toLower();
-    if (lower == u"jpg" || lower == u"jpeg") return ReadJpeg(path);
-    if (lower == u"bmp") return ReadWithQt(path, "bmp");
-    if (lower == u"ico") return ReadWithQt(path, "ico");
+    if (lower == u"jpg" || lower == u"jpeg") return readJpeg(path);
+    if (lower == u"bmp") return readWithQt(path, "bmp");
+    if (lower == u"ico") return readWithQt(path, "ico");
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 

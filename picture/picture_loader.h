@@ -15,6 +15,6 @@ namespace vm {
 //   JPEG error #<code>                         see DecodeJpeg
 // A damaged, truncated or hostile file fails fast and never allocates more than the largest
 // picture the program accepts.
-QImage LoadPicture(const QString& path);
+QImage loadPicture(const QString& path);
 
 }  // namespace vm

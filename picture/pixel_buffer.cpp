@@ -9,13 +9,13 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-void FreePixels(void* pixels) {
+void freePixels(void* pixels) {
     std::free(pixels);
 }
 
 }  // namespace
 
-QImage AllocateRgb32(int width, int height) {
+QImage allocateRgb32(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
     const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
@@ -27,7 +27,7 @@ QImage AllocateRgb32(int width, int height) {
     // Only a hint: without transparent huge pages the memory is used as it is.
     ::madvise(pixels, rounded, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(bytesPerLine),
-                  QImage::Format_RGB32, FreePixels, pixels);
+                  QImage::Format_RGB32, freePixels, pixels);
 }
 
 }  // namespace vm

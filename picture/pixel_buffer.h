@@ -8,6 +8,6 @@ namespace vm {
 // A photograph fills 100 MB or more; touching it page by page costs as much as decoding it,
 // so large pictures ask for 2 MiB pages. The pixels are not initialised. A null QImage when
 // the memory cannot be had.
-QImage AllocateRgb32(int width, int height);
+QImage allocateRgb32(int width, int height);
 
 }  // namespace vm

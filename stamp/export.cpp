@@ -10,23 +10,23 @@
 
 namespace vm {
 
-int JpegQualityFromLevel(const QString& level) {
-    const std::optional<int> q = ParseInteger(level);
+int jpegQualityFromLevel(const QString& level) {
+    const std::optional<int> q = parseInteger(level);
     if (!q) throw Error(QStringLiteral("'%1' is not a valid integer value").arg(level));
     return *q & 0xFF;
 }
 
-void ExportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview,
+void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview,
                        const QString& level) {
     const StampedCanvas canvas(preview, label);
-    const int quality = JpegQualityFromLevel(level);
-    const QByteArray bytes = EncodeJpeg(canvas.rows(), quality);
-    WriteFileAtomically(OutputName(fileName, QStringLiteral(".jpg")), bytes);
+    const int quality = jpegQualityFromLevel(level);
+    const QByteArray bytes = encodeJpeg(canvas.rows(), quality);
+    writeFileAtomically(outputName(fileName, QStringLiteral(".jpg")), bytes);
 }
 
-void ExportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview) {
+void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview) {
     const StampedCanvas canvas(preview, label);
-    WriteFileAtomically(OutputName(fileName, QStringLiteral(".bmp")), EncodeBmp(canvas.rows()));
+    writeFileAtomically(outputName(fileName, QStringLiteral(".bmp")), encodeBmp(canvas.rows()));
 }
 
 }  // namespace vm

@@ -12,12 +12,12 @@ namespace vm {
 
 // level: the quality as text in the settings' integer syntax; its low 8 bits go to libjpeg.
 // A level that is not a whole number fails before any file is touched.
-void ExportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview,
+void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview,
                        const QString& level);
 
-void ExportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview);
+void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview);
 
 // The quality libjpeg is given for a level text; throws as ExportStampedJpeg does.
-int JpegQualityFromLevel(const QString& level);
+int jpegQualityFromLevel(const QString& level);
 
 }  // namespace vm

@@ -13,7 +13,7 @@ constexpr int kLastYear = 2107;
 
 }  // namespace
 
-std::optional<QDateTime> FileTime(const QString& path) {
+std::optional<QDateTime> fileTime(const QString& path) {
     // A NUL would end the name early and make stat look at another file.
     if (path.contains(QChar(u'\0')))
         return std::nullopt;

@@ -11,6 +11,6 @@ namespace vm {
 // file, names a folder, or the time falls outside the years 1980 to 2107.
 // Only the directory entry is read, never the contents; a symbolic link stands for what it
 // points to.
-std::optional<QDateTime> FileTime(const QString& path);
+std::optional<QDateTime> fileTime(const QString& path);
 
 }  // namespace vm

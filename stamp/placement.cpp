@@ -7,12 +7,12 @@ namespace vm {
 
 namespace {
 
-void MoveLabelTo(StampLabel& label, const Preview& preview, QPoint pos) {
+void moveLabelTo(StampLabel& label, const Preview& preview, QPoint pos) {
     label.setLabelLeft(preview.origin().x() + pos.x());
     label.setLabelTop(preview.origin().y() + pos.y());
 }
 
-int RoundHalfToEven(double value) {
+int roundHalfToEven(double value) {
     // nearbyint follows the default rounding mode, which is to nearest with ties to even.
     const double rounded = std::nearbyint(value);
     if (!(rounded > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
@@ -22,24 +22,24 @@ int RoundHalfToEven(double value) {
 
 }  // namespace
 
-void Image1MouseDown(SessionState& session, Qt::MouseButton button) {
-    session.Dragging = button == Qt::LeftButton;
+void image1MouseDown(SessionState& session, Qt::MouseButton button) {
+    session.dragging = button == Qt::LeftButton;
 }
 
-void Image1MouseMove(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos) {
-    if (!session.Dragging) return;
-    MoveLabelTo(label, preview, pos);
-    session.LeftRatio = static_cast<double>(label.LabelLeft()) / preview.width();
+void image1MouseMove(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos) {
+    if (!session.dragging) return;
+    moveLabelTo(label, preview, pos);
+    session.leftRatio = static_cast<double>(label.labelLeft()) / preview.width();
 }
 
-void Image1MouseUp(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos) {
-    session.Dragging = false;
-    MoveLabelTo(label, preview, pos);
+void image1MouseUp(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos) {
+    session.dragging = false;
+    moveLabelTo(label, preview, pos);
 }
 
-void ApplyLeftRatio(const SessionState& session, StampLabel& label, const Preview& preview) {
+void applyLeftRatio(const SessionState& session, StampLabel& label, const Preview& preview) {
     const int pictureWidth = preview.width();
-    int left = RoundHalfToEven(static_cast<double>(pictureWidth) * session.LeftRatio);
+    int left = roundHalfToEven(static_cast<double>(pictureWidth) * session.leftRatio);
     const int labelWidth = label.width();
     if (static_cast<long long>(left) + labelWidth > pictureWidth) left = pictureWidth - labelWidth;
     label.setLabelLeft(left);

@@ -11,12 +11,12 @@ namespace vm {
 
 // Dragging the stamp over the preview. Positions are relative to the picture's top-left
 // corner; while the left button is held they may lie outside the picture.
-void Image1MouseDown(SessionState& session, Qt::MouseButton button);
-void Image1MouseMove(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos);
-void Image1MouseUp(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos);
+void image1MouseDown(SessionState& session, Qt::MouseButton button);
+void image1MouseMove(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos);
+void image1MouseUp(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos);
 
 // Re-places the stamp horizontally for the picture now shown: LeftRatio of its width, rounded
 // half to even, pulled back left so that it does not cross the picture's right edge.
-void ApplyLeftRatio(const SessionState& session, StampLabel& label, const Preview& preview);
+void applyLeftRatio(const SessionState& session, StampLabel& label, const Preview& preview);
 
 }  // namespace vm

@@ -11,7 +11,7 @@ void Preview::setOrigin(QPoint origin) {
 }
 
 void Preview::load(const QString& path) {
-    QImage picture = LoadPicture(path);
+    QImage picture = loadPicture(path);
     // Release the previous picture before the preview repaints, so two large pictures are
     // held at once only while the new one decodes.
     picture_ = std::move(picture);

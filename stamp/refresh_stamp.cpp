@@ -6,9 +6,9 @@
 
 namespace vm {
 
-void RefreshStamp(const SessionState& session, StampLabel& label) {
-    label.setText(ComposeStampText(session.Date, session.Text, FileTime(session.CurrentPicture),
-                                   CurrentRegionalFormat()));
+void refreshStamp(const SessionState& session, StampLabel& label) {
+    label.setText(composeStampText(session.date, session.text, fileTime(session.currentPicture),
+                                   currentRegionalFormat()));
 }
 
 }  // namespace vm

@@ -7,6 +7,6 @@ namespace vm {
 
 // Recomposes the stamp text from the current picture's file time, the date format and the
 // inscription, and gives it to the label. Never fails; moves nothing.
-void RefreshStamp(const SessionState& session, StampLabel& label);
+void refreshStamp(const SessionState& session, StampLabel& label);
 
 }  // namespace vm

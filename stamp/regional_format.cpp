@@ -14,7 +14,7 @@ struct PatternPiece {
     QString literal;
 };
 
-QList<PatternPiece> SplitPattern(const QString& pattern) {
+QList<PatternPiece> splitPattern(const QString& pattern) {
     QList<PatternPiece> pieces;
     auto appendLiteral = [&pieces](const QString& text) {
         if (pieces.isEmpty() || !pieces.back().field.isNull())
@@ -68,7 +68,7 @@ QList<PatternPiece> SplitPattern(const QString& pattern) {
 }
 
 // The first field named by one of the letters, at or after from.
-std::optional<qsizetype> FindField(const QList<PatternPiece>& pieces, QStringView letters,
+std::optional<qsizetype> findField(const QList<PatternPiece>& pieces, QStringView letters,
                                    qsizetype from = 0) {
     for (qsizetype i = from; i < pieces.size(); ++i) {
         if (!pieces.at(i).field.isNull() && letters.contains(pieces.at(i).field))
@@ -88,9 +88,9 @@ RegionalFormat RegionalFormat::fromLocale(const QLocale& locale) {
     // The short time pattern is the one every locale writes as plain hour, separator and
     // minutes; long patterns add time-zone names and, in some languages, a word after each
     // field, which would be taken for a separator.
-    const QList<PatternPiece> pieces = SplitPattern(locale.timeFormat(QLocale::ShortFormat));
-    const std::optional<qsizetype> hour = FindField(pieces, u"hH");
-    const std::optional<qsizetype> designator = FindField(pieces, u"a");
+    const QList<PatternPiece> pieces = splitPattern(locale.timeFormat(QLocale::ShortFormat));
+    const std::optional<qsizetype> hour = findField(pieces, u"hH");
+    const std::optional<qsizetype> designator = findField(pieces, u"a");
 
     format.twelveHour = designator.has_value();
     if (!hour)
@@ -98,7 +98,7 @@ RegionalFormat RegionalFormat::fromLocale(const QLocale& locale) {
     format.hourLeadingZero = pieces.at(*hour).width >= 2;
     format.designatorFirst = designator && *designator < *hour;
 
-    if (const std::optional<qsizetype> minute = FindField(pieces, u"m", *hour + 1)) {
+    if (const std::optional<qsizetype> minute = findField(pieces, u"m", *hour + 1)) {
         QString separator;
         for (qsizetype i = *hour + 1; i < *minute; ++i)
             separator += pieces.at(i).literal;
@@ -110,19 +110,19 @@ RegionalFormat RegionalFormat::fromLocale(const QLocale& locale) {
 
 namespace {
 
-RegionalFormat& CurrentFormatStorage() {
+RegionalFormat& currentFormatStorage() {
     static RegionalFormat current = RegionalFormat::fromLocale(QLocale::system());
     return current;
 }
 
 }  // namespace
 
-const RegionalFormat& CurrentRegionalFormat() {
-    return CurrentFormatStorage();
+const RegionalFormat& currentRegionalFormat() {
+    return currentFormatStorage();
 }
 
-void SetCurrentRegionalFormat(const RegionalFormat& format) {
-    CurrentFormatStorage() = format;
+void setCurrentRegionalFormat(const RegionalFormat& format) {
+    currentFormatStorage() = format;
 }
 
 }  // namespace vm

@@ -20,7 +20,7 @@ struct RegionalFormat {
 
 // The conventions in force: read from QLocale::system() on first use; the main window sets
 // them again when the desktop announces a change, and tests set them directly.
-const RegionalFormat& CurrentRegionalFormat();
-void SetCurrentRegionalFormat(const RegionalFormat& format);
+const RegionalFormat& currentRegionalFormat();
+void setCurrentRegionalFormat(const RegionalFormat& format);
 
 }  // namespace vm

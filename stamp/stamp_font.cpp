@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxPixelHeight = 4096;
 }
 
-StampFont StampFont::Design() {
+StampFont StampFont::design() {
     StampFont f;
     f.font = QFont(QStringLiteral("MS Sans Serif"));
     f.font.setPixelSize(11);
@@ -28,7 +28,7 @@ void StampFont::setFace(const QString& face) {
 }
 
 void StampFont::setSizePoints(int points) {
-    const double pixels = std::round(std::abs(static_cast<double>(points)) * ScreenDpi() / 72.0);
+    const double pixels = std::round(std::abs(static_cast<double>(points)) * screenDpi() / 72.0);
     const int height = pixels < 1 ? kDefaultStampPixelHeight
                                   : static_cast<int>(std::min<double>(pixels, kMaxPixelHeight));
     font.setPixelSize(height);
@@ -42,7 +42,7 @@ int StampFont::colorRef() const {
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
-double ScreenDpi() {
+double screenDpi() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->logicalDotsPerInch();
     return 96.0;
 }

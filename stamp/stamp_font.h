@@ -13,7 +13,7 @@ struct StampFont {
 
     // "MS Sans Serif", 11 pixels (8 points at 96 dots per inch), the desktop's window-text
     // colour, no style.
-    static StampFont Design();
+    static StampFont design();
 
     // An empty face leaves the face as it is; a longer name than 31 characters is cut.
     void setFace(const QString& face);
@@ -25,7 +25,7 @@ struct StampFont {
 };
 
 // Logical dots per inch of the screen (96 without one).
-double ScreenDpi();
+double screenDpi();
 
 // The height a font gets when its size is 0.
 inline constexpr int kDefaultStampPixelHeight = 12;

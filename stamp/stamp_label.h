@@ -23,8 +23,8 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
 
-    int LabelLeft() const { return left_; }
-    int LabelTop() const { return top_; }
+    int labelLeft() const { return left_; }
+    int labelTop() const { return top_; }
     void setLabelLeft(int left);
     void setLabelTop(int top);
 
@@ -37,7 +37,7 @@ signals:
 
 private:
     QString text_;
-    StampFont font_ = StampFont::Design();
+    StampFont font_ = StampFont::design();
     bool visible_ = true;
     int left_ = 35;
     int top_ = 40;

@@ -4,7 +4,7 @@
 
 namespace vm {
 
-void DrawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font) {
+void drawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font) {
     painter.setFont(font.font);
     painter.setPen(font.color);
     const QFontMetrics metrics(font.font);

@@ -11,11 +11,11 @@ constexpr qsizetype kDateOnlyCut = 8;
 
 constexpr QLatin1String kDateAndTimeCode("0");
 
-QString TwoDigits(int value) {
+QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
 }
 
-QString TimeText(const QTime& time, const RegionalFormat& format) {
+QString timeText(const QTime& time, const RegionalFormat& format) {
     int hour = time.hour();
     if (format.twelveHour) {
         hour %= 12;
@@ -23,9 +23,9 @@ QString TimeText(const QTime& time, const RegionalFormat& format) {
             hour = 12;
     }
     const QString separator = format.timeSeparator;
-    const QString clock = (format.hourLeadingZero ? TwoDigits(hour) : QString::number(hour)) +
-                          separator + TwoDigits(time.minute()) + separator +
-                          TwoDigits(time.second());
+    const QString clock = (format.hourLeadingZero ? twoDigits(hour) : QString::number(hour)) +
+                          separator + twoDigits(time.minute()) + separator +
+                          twoDigits(time.second());
     if (!format.twelveHour)
         return clock;
     const QString& designator = time.hour() < 12 ? format.amDesignator : format.pmDesignator;
@@ -34,7 +34,7 @@ QString TimeText(const QTime& time, const RegionalFormat& format) {
 
 }  // namespace
 
-QString FullDateText(const QDateTime& time, const RegionalFormat& format) {
+QString fullDateText(const QDateTime& time, const RegionalFormat& format) {
     if (!time.isValid())
         return {};
     // QDate::toString writes any month or day names in English; regional short date patterns
@@ -42,15 +42,15 @@ QString FullDateText(const QDateTime& time, const RegionalFormat& format) {
     QString text = time.date().toString(format.shortDatePattern);
     const QTime clock = time.time();
     if (clock.hour() != 0 || clock.minute() != 0 || clock.second() != 0)
-        text += u' ' + TimeText(clock, format);
+        text += u' ' + timeText(clock, format);
     return text;
 }
 
-QString ComposeStampText(const QString& dateCode, const QString& inscription,
+QString composeStampText(const QString& dateCode, const QString& inscription,
                          const std::optional<QDateTime>& fileTime, const RegionalFormat& format) {
     // An unavailable time gives an empty date part in both modes rather than leaving the
     // previous stamp in place, so that a batch never burns one picture's date into the next.
-    QString datePart = fileTime ? FullDateText(*fileTime, format) : QString();
+    QString datePart = fileTime ? fullDateText(*fileTime, format) : QString();
     if (dateCode != kDateAndTimeCode)
         datePart = datePart.size() > kDateOnlyCut ? datePart.first(datePart.size() - kDateOnlyCut)
                                                   : QString();

@@ -27,7 +27,7 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
         picture_ = std::move(canvas);
     }
 
-    const QPoint textPos(label.LabelLeft() - preview.origin().x(), label.LabelTop() - preview.origin().y());
+    const QPoint textPos(label.labelLeft() - preview.origin().x(), label.labelTop() - preview.origin().y());
     const int textHeight = label.size().height();
     // Some glyphs reach past their cell (accents, italic overhang); give them a cell of room.
     const long long top = std::max<long long>(0, static_cast<long long>(textPos.y()) - textHeight);
@@ -40,7 +40,7 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
     for (int y = 0; y < strip_.height(); ++y)
         std::memcpy(strip_.scanLine(y), baseRow(stripTop_ + y), whiteRow_.size());
     QPainter painter(&strip_);
-    DrawStampText(painter, QPoint(textPos.x(), textPos.y() - stripTop_), label.text(), label.font());
+    drawStampText(painter, QPoint(textPos.x(), textPos.y() - stripTop_), label.text(), label.font());
 }
 
 const unsigned char* StampedCanvas::baseRow(int y) const {

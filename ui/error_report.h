@@ -6,6 +6,6 @@ namespace vm {
 
 // An error's message as the error box shows it: a full stop is added when the last character
 // sorts after the full stop.
-QString ErrorReportText(const QString& message);
+QString errorReportText(const QString& message);
 
 }  // namespace vm

@@ -11,7 +11,7 @@ const char kHomePage[] = "https://vistamark.org/";
 const char kMailLink[] = "mailto:support@vistamark.org";
 }  // namespace
 
-void OpenHelp(Dialogs& dialogs, const QString& programFolder) {
+void openHelp(Dialogs& dialogs, const QString& programFolder) {
     const QString path = programFolder + QStringLiteral("/Help.chm");
     if (!QFileInfo(path).isFile()) {
         dialogs.warn(QStringLiteral("Не найден файл помощи!"));
@@ -20,11 +20,11 @@ void OpenHelp(Dialogs& dialogs, const QString& programFolder) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void OpenHomePage() {
+void openHomePage() {
     QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage)));
 }
 
-void OpenMailLink() {
+void openMailLink() {
     QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMailLink)));
 }
 

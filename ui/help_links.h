@@ -8,8 +8,8 @@ namespace vm {
 
 // The help file beside the program goes to the desktop, which opens it with its viewer;
 // without the file a warning says so.
-void OpenHelp(Dialogs& dialogs, const QString& programFolder);
-void OpenHomePage();
-void OpenMailLink();
+void openHelp(Dialogs& dialogs, const QString& programFolder);
+void openHomePage();
+void openMailLink();
 
 }  // namespace vm

@@ -77,11 +77,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     statusBar()->setFixedHeight(19);
     statusBar()->setSizeGripEnabled(false);
 
-    connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { ShowCurrentEntry(ws_); }); });
-    connect(list_, &PictureListView::deletePressed, this, &MainWindow::SpeedButton2Click);
+    connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { showCurrentEntry(ws_); }); });
+    connect(list_, &PictureListView::deletePressed, this, &MainWindow::speedButton2Click);
     connect(&batch_, &BatchRun::buttonsChanged, this, &MainWindow::syncRunButtons);
     timer1_.setInterval(kRunButtonsTickMs);
-    connect(&timer1_, &QTimer::timeout, this, &MainWindow::RunButtonsTick);
+    connect(&timer1_, &QTimer::timeout, this, &MainWindow::runButtonsTick);
     syncRunButtons();
 }
 
@@ -96,14 +96,14 @@ void MainWindow::buildToolbar(ToolbarStrip* strip) {
         if (handler) connect(button, &QAbstractButton::clicked, this, handler);
         return button;
     };
-    add("Добавить", "Добавить картинки...", &MainWindow::SpeedButton1Click);
-    add("Удалить", "Удалить выбранные картинки...", &MainWindow::SpeedButton2Click);
+    add("Добавить", "Добавить картинки...", &MainWindow::speedButton1Click);
+    add("Удалить", "Удалить выбранные картинки...", &MainWindow::speedButton2Click);
     add("Шрифт", "Настроить параметры шрифта...", nullptr);
     add("Формат", "Выбрать ориентацию...", nullptr);
-    startButton_ = add("Начать", "Начать процесс преобразования...", &MainWindow::SpeedButton8Click);
+    startButton_ = add("Начать", "Начать процесс преобразования...", &MainWindow::speedButton8Click);
     add("О проекте", "Информация о программе...", nullptr);
     // Stop stands after About whenever it is shown.
-    stopButton_ = add("Стоп", "Остановить процесс...", &MainWindow::SpeedButton7Click);
+    stopButton_ = add("Стоп", "Остановить процесс...", &MainWindow::speedButton7Click);
 }
 
 void MainWindow::attachMenu() {
@@ -116,25 +116,25 @@ void MainWindow::attachMenu() {
     };
     QMenu* file = menu("Файл");
     // Its Latin C is the one access key among the captions.
-    item(file, "&Cохранить как...", &MainWindow::C1Click);
-    item(file, "Выбрать папку для сохранения картинок", &MainWindow::N17Click);
+    item(file, "&Cохранить как...", &MainWindow::c1Click);
+    item(file, "Выбрать папку для сохранения картинок", &MainWindow::n17Click);
     QMenu* add = menu("Добавить");
-    item(add, "Файл", &MainWindow::N3Click);
-    item(add, "Папку", &MainWindow::N4Click);
+    item(add, "Файл", &MainWindow::n3Click);
+    item(add, "Папку", &MainWindow::n4Click);
     QMenu* list = menu("Список");
-    item(list, "Сохранить список", &MainWindow::N6Click);
-    item(list, "Очистить список", &MainWindow::N7Click);
+    item(list, "Сохранить список", &MainWindow::n6Click);
+    item(list, "Очистить список", &MainWindow::n7Click);
     QMenu* settings = menu("Настройки");
     item(settings, "Шрифт", nullptr);
     item(settings, "Формат", nullptr);
     item(settings, "Надпись", nullptr);
     item(settings, "Сжатие", nullptr);
     QMenu* help = menu("Справка");
-    QAction* helpItem = item(help, "Помощь ", &MainWindow::N16Click);
+    QAction* helpItem = item(help, "Помощь ", &MainWindow::n16Click);
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     helpItem->setShortcutContext(Qt::WindowShortcut);
-    item(help, "Домашняя страница", &MainWindow::N18Click);
-    item(help, "Написать письмо", &MainWindow::N19Click);
+    item(help, "Домашняя страница", &MainWindow::n18Click);
+    item(help, "Написать письмо", &MainWindow::n19Click);
     item(help, "О программе", nullptr);
 }
 
@@ -146,45 +146,45 @@ void MainWindow::guarded(const std::function<void()>& command) {
     try {
         command();
     } catch (const Error& error) {
-        dialogs_->showError(ErrorReportText(error.message()));
+        dialogs_->showError(errorReportText(error.message()));
     } catch (const std::exception& error) {
-        dialogs_->showError(ErrorReportText(QString::fromLocal8Bit(error.what())));
+        dialogs_->showError(errorReportText(QString::fromLocal8Bit(error.what())));
     }
 }
 
-void MainWindow::SpeedButton1Click() { guarded([this] { AddPicture(ws_, AddTrigger::Toolbar); }); }
-void MainWindow::SpeedButton2Click() { guarded([this] { RemoveSelected(ws_); }); }
-void MainWindow::SpeedButton8Click() {
+void MainWindow::speedButton1Click() { guarded([this] { addPicture(ws_, AddTrigger::Toolbar); }); }
+void MainWindow::speedButton2Click() { guarded([this] { removeSelected(ws_); }); }
+void MainWindow::speedButton8Click() {
     ++runDepth_;
-    guarded([this] { batch_.StartBatch(); });
+    guarded([this] { batch_.startBatch(); });
     --runDepth_;
     if (exitPending_ && runDepth_ == 0) QCoreApplication::exit(0);
 }
-void MainWindow::SpeedButton7Click() { guarded([this] { batch_.StopBatch(); }); }
-void MainWindow::N17Click() { guarded([this] { batch_.ChooseOutputFolder(); }); }
-void MainWindow::N3Click() { guarded([this] { AddPicture(ws_, AddTrigger::Menu); }); }
-void MainWindow::N4Click() { guarded([this] { AddFolder(ws_); }); }
-void MainWindow::N6Click() { guarded([this] { SaveList(ws_); }); }
-void MainWindow::N7Click() { guarded([this] { ClearList(ws_); }); }
-void MainWindow::N16Click() { guarded([this] { OpenHelp(*dialogs_, ws_.session.ProgramFolder); }); }
-void MainWindow::N18Click() { guarded([] { OpenHomePage(); }); }
-void MainWindow::N19Click() { guarded([] { OpenMailLink(); }); }
+void MainWindow::speedButton7Click() { guarded([this] { batch_.stopBatch(); }); }
+void MainWindow::n17Click() { guarded([this] { batch_.chooseOutputFolder(); }); }
+void MainWindow::n3Click() { guarded([this] { addPicture(ws_, AddTrigger::Menu); }); }
+void MainWindow::n4Click() { guarded([this] { addFolder(ws_); }); }
+void MainWindow::n6Click() { guarded([this] { saveList(ws_); }); }
+void MainWindow::n7Click() { guarded([this] { clearList(ws_); }); }
+void MainWindow::n16Click() { guarded([this] { openHelp(*dialogs_, ws_.session.programFolder); }); }
+void MainWindow::n18Click() { guarded([] { openHomePage(); }); }
+void MainWindow::n19Click() { guarded([] { openMailLink(); }); }
 
-void MainWindow::C1Click() {
+void MainWindow::c1Click() {
     guarded([this] {
-        SaveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.Level);
+        saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.level);
     });
 }
 
-void MainWindow::RunButtonsTick() {
-    batch_.RunButtonsTick();
+void MainWindow::runButtonsTick() {
+    batch_.runButtonsTick();
     syncRunButtons();
 }
 
 void MainWindow::syncRunButtons() {
     startButton_->setVisible(batch_.startVisible());
     stopButton_->setVisible(batch_.stopVisible());
-    const bool idle = batch_.startVisible() && !batch_.stopVisible() && !ws_.session.Running;
+    const bool idle = batch_.startVisible() && !batch_.stopVisible() && !ws_.session.running;
     if (idle) timer1_.stop();
     else if (!timer1_.isActive()) timer1_.start();
 }
@@ -204,7 +204,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) SetCurrentRegionalFormat(RegionalFormat::fromLocale(QLocale::system()));
+    if (event->type() == QEvent::LocaleChange) setCurrentRegionalFormat(RegionalFormat::fromLocale(QLocale::system()));
     QMainWindow::changeEvent(event);
 }
 

@@ -40,20 +40,20 @@ public:
     std::function<void()> onClose;
 
     // Command handlers, one per control.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton8Click();
-    void SpeedButton7Click();
-    void C1Click();
-    void N17Click();
-    void N3Click();
-    void N4Click();
-    void N6Click();
-    void N7Click();
-    void N16Click();
-    void N18Click();
-    void N19Click();
-    void RunButtonsTick();
+    void speedButton1Click();
+    void speedButton2Click();
+    void speedButton8Click();
+    void speedButton7Click();
+    void c1Click();
+    void n17Click();
+    void n3Click();
+    void n4Click();
+    void n6Click();
+    void n7Click();
+    void n16Click();
+    void n18Click();
+    void n19Click();
+    void runButtonsTick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -16,7 +16,7 @@ constexpr int kPreviewSide = 200;
 
 // "All (*.jpg;*.jpeg;*.bmp;)" -> "*.[jJ][pP][gG]", ... : the file system model matches
 // patterns split at blanks and by letter case, so each letter gets both cases.
-QStringList PatternsOf(const QString& filter) {
+QStringList patternsOf(const QString& filter) {
     QString inner = filter;
     const qsizetype open = filter.lastIndexOf(u'(');
     if (open >= 0 && filter.endsWith(u')')) inner = filter.mid(open + 1, filter.size() - open - 2);
@@ -68,13 +68,13 @@ QString PictureOpenDialog::chosenPath() const {
 }
 
 void PictureOpenDialog::applyPatterns(const QString& filter) {
-    if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters(PatternsOf(filter));
+    if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters(patternsOf(filter));
 }
 
 void PictureOpenDialog::showPreview(const QString& path) {
     if (!QFileInfo(path).isFile()) return;
     try {
-        const QImage picture = LoadPicture(path);
+        const QImage picture = loadPicture(path);
         preview_->setPixmap(QPixmap::fromImage(
             picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     } catch (const std::exception&) {

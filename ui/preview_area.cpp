@@ -24,27 +24,27 @@ void PictureView::paintEvent(QPaintEvent* event) {
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
-    Image1MouseDown(ws_.session, event->button());
+    image1MouseDown(ws_.session, event->button());
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event) {
-    Image1MouseMove(ws_.session, ws_.label, ws_.preview, event->position().toPoint());
+    image1MouseMove(ws_.session, ws_.label, ws_.preview, event->position().toPoint());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event) {
     // Only the left button keeps the pointer captured; other releases count over the picture only.
     if (event->button() != Qt::LeftButton && !rect().contains(event->position().toPoint())) {
-        ws_.session.Dragging = false;
+        ws_.session.dragging = false;
         return;
     }
-    Image1MouseUp(ws_.session, ws_.label, ws_.preview, event->position().toPoint());
+    image1MouseUp(ws_.session, ws_.label, ws_.preview, event->position().toPoint());
 }
 
 StampLabelView::StampLabelView(const StampLabel& label, QWidget* parent) : QWidget(parent), label_(label) {}
 
 void StampLabelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawStampText(painter, QPoint(0, 0), label_.text(), label_.font());
+    drawStampText(painter, QPoint(0, 0), label_.text(), label_.font());
 }
 
 void StampLabelView::mousePressEvent(QMouseEvent* event) {
@@ -77,8 +77,8 @@ void PreviewArea::sync() {
     // A hand-edited stamp place may be anywhere in 32 bits; keep the arithmetic in range.
     const auto clamp = [](qint64 v) { return static_cast<int>(std::clamp<qint64>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); };
     const QSize labelSize = ws_.label.size();
-    const int left = clamp(qint64{ws_.label.LabelLeft()} + scroll_.x());
-    const int top = clamp(qint64{ws_.label.LabelTop()} + scroll_.y());
+    const int left = clamp(qint64{ws_.label.labelLeft()} + scroll_.x());
+    const int top = clamp(qint64{ws_.label.labelTop()} + scroll_.y());
     stamp_->setGeometry(QRect(QPoint(left, top), labelSize));
     stamp_->setVisible(ws_.label.isVisible());
     stamp_->raise();
@@ -93,8 +93,8 @@ void PreviewArea::scrolled() {
     const QPoint delta = scroll - scroll_;
     scroll_ = scroll;
     ws_.preview.setOrigin(-scroll);
-    ws_.label.setLabelLeft(ws_.label.LabelLeft() - delta.x());
-    ws_.label.setLabelTop(ws_.label.LabelTop() - delta.y());
+    ws_.label.setLabelLeft(ws_.label.labelLeft() - delta.x());
+    ws_.label.setLabelTop(ws_.label.labelTop() - delta.y());
 }
 
 }  // namespace vm

@@ -10,7 +10,7 @@ namespace vm {
 
 namespace {
 
-int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QString::fromLatin1(kProgramTitle), text, buttons, owner);
     box.setDefaultButton(defaultButton);
@@ -20,20 +20,20 @@ int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessag
 }  // namespace
 
 void QtDialogs::warn(const QString& text) {
-    ShowBox(owner_, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(owner_, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::inform(const QString& text) {
-    ShowBox(owner_, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(owner_, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::askYesNo(const QString& text) {
-    return ShowBox(owner_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+    return showBox(owner_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
 }
 
 void QtDialogs::showError(const QString& text) {
-    ShowBox(owner_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(owner_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QString QtDialogs::chooseOpenPicture(const QStringList& filters) {

@@ -5,7 +5,7 @@
 
 namespace vm {
 
-void PaintToolbarGradient(QPainter& painter, const QRect& rect) {
+void paintToolbarGradient(QPainter& painter, const QRect& rect) {
     for (int y = 0; y < 64; ++y) {
         // 255 in the top row down to 128 in the 62nd, then two dark rows.
         const int v = y < 62 ? 255 - (127 * y + 30) / 61 : 77;
@@ -35,7 +35,7 @@ void PictureButton::leaveEvent(QEvent* event) {
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintToolbarGradient(painter, rect());
+    paintToolbarGradient(painter, rect());
     QFont font = painter.font();
     font.setBold(hot_);
     painter.setFont(font);
@@ -60,7 +60,7 @@ PictureButton* ToolbarStrip::addButton(const QString& word, const QString& hint)
 
 void ToolbarStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintToolbarGradient(painter, rect());
+    paintToolbarGradient(painter, rect());
 }
 
 }  // namespace vm

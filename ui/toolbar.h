@@ -40,6 +40,6 @@ private:
 };
 
 // The toolbar background: white at the top falling to grey, with a dark line at the bottom.
-void PaintToolbarGradient(QPainter& painter, const QRect& rect);
+void paintToolbarGradient(QPainter& painter, const QRect& rect);
 
 }  // namespace vm

@@ -30,19 +30,19 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
     auto owned = std::make_unique<testing::ScriptedDialogs>();
     testing::ScriptedDialogs& dialogs = *owned;
     MainWindow window(std::move(owned));
-    FormCreate(window, dir.path());
-    window.onClose = [&window] { FormClose(window); };
+    formCreate(window, dir.path());
+    window.onClose = [&window] { formClose(window); };
     Workspace& ws = window.workspace();
     ws.list.setEntries(pictures);
-    ws.session.DirPath = out;
+    ws.session.dirPath = out;
     ws.list.setCurrent(1);  // the run starts by showing this entry
 
     bool settingsWrittenDuringRun = false;
     QString pictureAtClose;
     QTimer::singleShot(0, &window, [&] {
-        ASSERT_TRUE(ws.session.Running);
+        ASSERT_TRUE(ws.session.running);
         window.close();
-        pictureAtClose = ws.session.CurrentPicture;
+        pictureAtClose = ws.session.currentPicture;
         settingsWrittenDuringRun = QFileInfo::exists(dir.filePath(QStringLiteral("settings.ini")));
     });
     // The completion message is a modal dialog with an event loop of its own: it must still
@@ -53,7 +53,7 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
         QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
         messageLoopResult = loop.exec();
     };
-    window.SpeedButton8Click();
+    window.speedButton8Click();
     EXPECT_EQ(messageLoopResult, 7) << "the close ended the event loops before the run did";
     QEventLoop afterRun;
     EXPECT_EQ(afterRun.exec(), -1) << "the program is told to end once the run has returned";

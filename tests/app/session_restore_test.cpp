@@ -14,12 +14,12 @@
 namespace vm {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes) {
+void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         RegionalFormat format;
         format.shortDatePattern = QStringLiteral("dd.MM.yyyy");
-        SetCurrentRegionalFormat(format);
+        setCurrentRegionalFormat(format);
         picture_ = dir_.filePath(QStringLiteral("photo.jpg"));
         testing::WritePicture(picture_, 64, 48);
         testing::SetFileTime(picture_, QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8)));
@@ -46,12 +46,12 @@ protected:
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
     void writeSettings(const QByteArray& settingsBody) {
-        WriteAll(path("settings.ini"), "[Settings]\r\n" + settingsBody);
+        writeAll(path("settings.ini"), "[Settings]\r\n" + settingsBody);
     }
 
     std::unique_ptr<MainWindow> start() {
         auto window = std::make_unique<MainWindow>(std::make_unique<testing::ScriptedDialogs>());
-        FormCreate(*window, dir_.path());
+        formCreate(*window, dir_.path());
         return window;
     }
 
@@ -60,21 +60,21 @@ protected:
 };
 
 TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFromScratch) {
-    WriteAll(path("list.txt"), picture_.toUtf8() + "\r\n");
+    writeAll(path("list.txt"), picture_.toUtf8() + "\r\n");
     auto window = start();
     Workspace& ws = window->workspace();
     EXPECT_EQ(window->size(), QSize(736, 555));
     EXPECT_EQ(ws.list.count(), 0) << "without settings the list is not restored";
     EXPECT_TRUE(ws.preview.picture().isNull());
     EXPECT_TRUE(ws.label.text().isEmpty());
-    EXPECT_EQ(ws.label.LabelLeft(), 35);
-    EXPECT_EQ(ws.label.LabelTop(), 40);
+    EXPECT_EQ(ws.label.labelLeft(), 35);
+    EXPECT_EQ(ws.label.labelTop(), 40);
     EXPECT_EQ(ws.label.font().font.family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(ws.session.Level, QStringLiteral("80"));
+    EXPECT_EQ(ws.session.level, QStringLiteral("80"));
 
-    FormClose(*window);
-    EXPECT_EQ(ReadAll(path("settings.ini")), kFirstClose);
-    EXPECT_EQ(ReadAll(path("list.txt")), QByteArray());
+    formClose(*window);
+    EXPECT_EQ(readAll(path("settings.ini")), kFirstClose);
+    EXPECT_EQ(readAll(path("list.txt")), QByteArray());
 
     // The next start passes the quality check: the stamp font turns black with no explicit
     // height and keeps its face; nothing else appears.
@@ -82,8 +82,8 @@ TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFro
     EXPECT_EQ(second->workspace().label.font().font.family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(second->workspace().label.font().color, QColor(Qt::black));
     EXPECT_TRUE(second->workspace().label.text().isEmpty());
-    FormClose(*second);
-    EXPECT_EQ(ReadAll(path("settings.ini")), kFirstClose);
+    formClose(*second);
+    EXPECT_EQ(readAll(path("settings.ini")), kFirstClose);
 }
 
 TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored) {
@@ -91,7 +91,7 @@ TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored)
         {nullptr, "80", false}, {"", "80", false}, {"250", "100", true}, {"100", "100", true},
         {"-5", "-5", true},     {"word", "0", true}, {"0x50", "80", true},
     };
-    WriteAll(path("list.txt"), picture_.toUtf8() + "\r\nsecond\r\n");
+    writeAll(path("list.txt"), picture_.toUtf8() + "\r\nsecond\r\n");
     for (const Case& c : cases) {
         QByteArray body = "Width=780\r\nHeight=590\r\nLabelLeft=7\r\nLabelTop=9\r\nFont=Serif\r\nFontSize=20\r\n"
                           "Color=255\r\nText=Rome\r\nDate=0\r\nImage=" + picture_.toUtf8() + "\r\n";
@@ -101,10 +101,10 @@ TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored)
         const Workspace& ws = window->workspace();
         SCOPED_TRACE(c.level ? c.level : "(no Level)");
         EXPECT_EQ(window->size(), QSize(780, 590));
-        EXPECT_EQ(ws.label.LabelLeft(), 7);
-        EXPECT_EQ(ws.label.LabelTop(), 9);
-        EXPECT_EQ(ws.session.Text, QStringLiteral("Rome"));
-        EXPECT_EQ(ws.session.Level, QString::fromLatin1(c.restoredLevel));
+        EXPECT_EQ(ws.label.labelLeft(), 7);
+        EXPECT_EQ(ws.label.labelTop(), 9);
+        EXPECT_EQ(ws.session.text, QStringLiteral("Rome"));
+        EXPECT_EQ(ws.session.level, QString::fromLatin1(c.restoredLevel));
         EXPECT_EQ(ws.list.count(), c.restoresList ? 2 : 0);
         EXPECT_EQ(!ws.preview.picture().isNull(), c.restoresList);
         EXPECT_EQ(ws.label.font().font.family() == QStringLiteral("Serif"), c.restoresList);
@@ -144,7 +144,7 @@ TEST_F(SessionRestoreTest, StepsAfterAFailureAreSkipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path("list.txt"));
-        if (c.listFile) WriteAll(path("list.txt"), "/somewhere/a.jpg\r\n");
+        if (c.listFile) writeAll(path("list.txt"), "/somewhere/a.jpg\r\n");
         writeSettings("Level=80\r\nFont=Serif\r\nFontSize=20\r\nDate=1\r\nImage=" + c.image +
                       "\r\n[FontStyle]\r\nItalic=1\r\n");
         auto window = start();
@@ -162,7 +162,7 @@ TEST_F(SessionRestoreTest, DateOnlyModeAddsTheShownPictureToAnEmptyList) {
         {"0", 0, "05.03.2007 9:05:08 Rome"},
         {"1", 1, "05.03.2007 Rome"},
     };
-    WriteAll(path("list.txt"), QByteArray());
+    writeAll(path("list.txt"), QByteArray());
     for (const Case& c : cases) {
         writeSettings(QByteArray("Level=80\r\nText=Rome\r\nDate=") + c.date + "\r\nImage=" + picture_.toUtf8() + "\r\n");
         auto window = start();
@@ -173,14 +173,14 @@ TEST_F(SessionRestoreTest, DateOnlyModeAddsTheShownPictureToAnEmptyList) {
 
 TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
     writeSettings("Level=80\r\nImage=" + picture_.toUtf8() + "\r\n[FontStyle]\r\nBold=1\r\nItalic=1\r\n");
-    WriteAll(path("list.txt"), picture_.toUtf8() + "\r\n");
+    writeAll(path("list.txt"), picture_.toUtf8() + "\r\n");
     {
         auto window = start();
         EXPECT_TRUE(window->workspace().label.font().font.bold());
         EXPECT_TRUE(window->workspace().label.font().font.italic());
-        FormClose(*window);
+        formClose(*window);
     }
-    const QByteArray written = ReadAll(path("settings.ini"));
+    const QByteArray written = readAll(path("settings.ini"));
     EXPECT_TRUE(written.contains("[FontStyle]\r\nBold=1\r\nItalic=1\r\nUnderLine=0\r\n")) << written.constData();
 
     // A picture that went missing: the fonts keep their design values, so the close stores no
@@ -190,9 +190,9 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
                   "\r\n[FontStyle]\r\nBold=1\r\n");
     {
         auto window = start();
-        FormClose(*window);
+        formClose(*window);
     }
-    const QByteArray again = ReadAll(path("settings.ini"));
+    const QByteArray again = readAll(path("settings.ini"));
     for (const char* entry : {"Font=Serif\r\n", "FontSize=14\r\n", "Color=255\r\n"})
         EXPECT_TRUE(again.contains(entry)) << again.constData();
     EXPECT_TRUE(again.contains("Bold=0\r\n")) << again.constData();
@@ -200,18 +200,18 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
 
 TEST_F(SessionRestoreTest, CloseInAReadOnlyFolderWritesNothingAndSaysNothing) {
     writeSettings("Level=55\r\n");
-    WriteAll(path("list.txt"), "/a.jpg\r\n");
-    const QByteArray settings = ReadAll(path("settings.ini"));
+    writeAll(path("list.txt"), "/a.jpg\r\n");
+    const QByteArray settings = readAll(path("settings.ini"));
     auto window = start();
     window->workspace().list.append(QStringLiteral("/b.jpg"));
-    window->workspace().session.Level = QStringLiteral("90");
+    window->workspace().session.level = QStringLiteral("90");
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0555);
     ::chmod(QFile::encodeName(path("settings.ini")).constData(), 0444);
     ::chmod(QFile::encodeName(path("list.txt")).constData(), 0444);
-    FormClose(*window);
+    formClose(*window);
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
-    EXPECT_EQ(ReadAll(path("settings.ini")), settings);
-    EXPECT_EQ(ReadAll(path("list.txt")), QByteArray("/a.jpg\r\n"));
+    EXPECT_EQ(readAll(path("settings.ini")), settings);
+    EXPECT_EQ(readAll(path("list.txt")), QByteArray("/a.jpg\r\n"));
     auto* dialogs = dynamic_cast<testing::ScriptedDialogs*>(window->workspace().dialogs);
     ASSERT_NE(dialogs, nullptr);
     EXPECT_TRUE(dialogs->shown.isEmpty());

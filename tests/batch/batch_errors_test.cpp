@@ -6,26 +6,26 @@ namespace {
 class BatchErrorTest : public BatchTest {
 protected:
     BatchErrorTest() {
-        a = Source(QStringLiteral("a.jpg"), 10);
-        b = Source(QStringLiteral("b.jpg"), 20);
-        damaged = src + QStringLiteral("/damaged.jpg");
-        QFile file(damaged);
+        a_ = source(QStringLiteral("a.jpg"), 10);
+        b_ = source(QStringLiteral("b.jpg"), 20);
+        damaged_ = src_ + QStringLiteral("/damaged.jpg");
+        QFile file(damaged_);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\xFF\xD8 not a picture");
     }
 
-    void ExpectEndedByAnError(int atIndex) {
-        EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'|').toStdString();
-        EXPECT_TRUE(ws.session.Running);
-        EXPECT_TRUE(run.stopVisible());
-        EXPECT_FALSE(run.startVisible());
-        EXPECT_EQ(ws.session.BatchIndex, atIndex);
-        EXPECT_EQ(yields, atIndex + 1);
+    void expectEndedByAnError(int atIndex) {
+        EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join(u'|').toStdString();
+        EXPECT_TRUE(ws_.session.running);
+        EXPECT_TRUE(run_.stopVisible());
+        EXPECT_FALSE(run_.startVisible());
+        EXPECT_EQ(ws_.session.batchIndex, atIndex);
+        EXPECT_EQ(yields_, atIndex + 1);
     }
 
-    QString a;
-    QString b;
-    QString damaged;
+    QString a_;
+    QString b_;
+    QString damaged_;
 };
 
 // Every failure in a pass ends the run there, silently, keeping what was written before.
@@ -38,31 +38,31 @@ TEST_F(BatchErrorTest, FailingPassEndsTheRunSilentlyAndKeepsEarlierOutputs) {
         int failsAt;
         QSet<QString> written;
     };
-    const QString missing = src + QStringLiteral("/missing.jpg");
-    const QString png = src + QStringLiteral("/picture.png");
+    const QString missing = src_ + QStringLiteral("/missing.jpg");
+    const QString png = src_ + QStringLiteral("/picture.png");
     ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(png, "PNG"));
-    const QString noFolder = out + QStringLiteral("/none");
+    const QString noFolder = out_ + QStringLiteral("/none");
     const Case cases[] = {
-        {"missing picture", {a, missing, b}, out, "80", 1, {"a.jpg"}},
-        {"damaged picture", {a, b, damaged}, out, "80", 2, {"a.jpg", "b.jpg"}},
-        {"unsupported picture type", {a, png, b}, out, "80", 1, {"a.jpg"}},
-        {"output folder missing", {a, b}, noFolder, "80", 0, {}},
-        {"quality not a number", {a, b}, out, "high", 0, {}},
+        {"missing picture", {a_, missing, b_}, out_, "80", 1, {"a.jpg"}},
+        {"damaged picture", {a_, b_, damaged_}, out_, "80", 2, {"a.jpg", "b.jpg"}},
+        {"unsupported picture type", {a_, png, b_}, out_, "80", 1, {"a.jpg"}},
+        {"output folder missing", {a_, b_}, noFolder, "80", 0, {}},
+        {"quality not a number", {a_, b_}, out_, "high", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString& name : FolderNames(out)) QFile::remove(Output(name));
-        SetList(c.entries, 0);
-        ws.session.DirPath = c.dirPath;
-        ws.session.Level = c.level;
-        run.StopBatch();
-        yields = 0;
-        dialogs.shown.clear();
+        for (const QString& name : folderNames(out_)) QFile::remove(output(name));
+        setList(c.entries, 0);
+        ws_.session.dirPath = c.dirPath;
+        ws_.session.level = c.level;
+        run_.stopBatch();
+        yields_ = 0;
+        dialogs_.shown.clear();
 
-        run.StartBatch();
+        run_.startBatch();
 
-        ExpectEndedByAnError(c.failsAt);
-        EXPECT_EQ(FolderNames(out), c.written);
+        expectEndedByAnError(c.failsAt);
+        EXPECT_EQ(folderNames(out_), c.written);
     }
 }
 
@@ -71,32 +71,32 @@ TEST_F(BatchErrorTest, FailingPassEndsTheRunSilentlyAndKeepsEarlierOutputs) {
 TEST_F(BatchErrorTest, AfterAnErrorANewRunStartsFromTheFirstEntry) {
     for (bool pressStop : {true, false}) {
         SCOPED_TRACE(pressStop ? "Stop pressed" : "Start pressed again");
-        const QString late = src + QStringLiteral("/late.jpg");
+        const QString late = src_ + QStringLiteral("/late.jpg");
         QFile::remove(late);
-        SetList({a, late, b}, 2);
-        ws.session.Running = false;
-        yields = 0;
-        batchIndexAtYield.clear();
-        dialogs.shown.clear();
-        run.StartBatch();
-        ExpectEndedByAnError(1);
+        setList({a_, late, b_}, 2);
+        ws_.session.running = false;
+        yields_ = 0;
+        batchIndexAtYield_.clear();
+        dialogs_.shown.clear();
+        run_.startBatch();
+        expectEndedByAnError(1);
 
-        run.RunButtonsTick();
-        EXPECT_TRUE(run.startVisible());
-        EXPECT_TRUE(run.stopVisible());
+        run_.runButtonsTick();
+        EXPECT_TRUE(run_.startVisible());
+        EXPECT_TRUE(run_.stopVisible());
         if (pressStop) {
-            run.StopBatch();
-            EXPECT_TRUE(Idle());
+            run_.stopBatch();
+            EXPECT_TRUE(idle());
         }
 
-        Source(QStringLiteral("late.jpg"), 30);
-        batchIndexAtYield.clear();
-        run.StartBatch();
+        source(QStringLiteral("late.jpg"), 30);
+        batchIndexAtYield_.clear();
+        run_.startBatch();
 
-        EXPECT_EQ(batchIndexAtYield, std::vector<int>({0, 1, 2}));
-        EXPECT_EQ(dialogs.shown, QStringList{kDone});
-        EXPECT_EQ(FolderNames(out), QSet<QString>({"a.jpg", "late.jpg", "b.jpg"}));
-        EXPECT_TRUE(Idle());
+        EXPECT_EQ(batchIndexAtYield_, std::vector<int>({0, 1, 2}));
+        EXPECT_EQ(dialogs_.shown, QStringList{kDone});
+        EXPECT_EQ(folderNames(out_), QSet<QString>({"a.jpg", "late.jpg", "b.jpg"}));
+        EXPECT_TRUE(idle());
     }
 }
 

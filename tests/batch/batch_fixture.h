@@ -14,45 +14,45 @@ inline const QString kDone = QStringLiteral("inform: Успешно заверш
 // Pictures go into src/, outputs into out/.
 class BatchTest : public WorkspaceTest {
 protected:
-    BatchTest() : run(ws, [this] { Yield(); }) {
-        src = MakeFolder(QStringLiteral("src"));
-        out = MakeFolder(QStringLiteral("out"));
-        ws.session.DirPath = out;
-        ws.session.Date = QStringLiteral("1");
-        ws.session.Text = QStringLiteral("Hi");
+    BatchTest() : run_(ws_, [this] { yield(); }) {
+        src_ = makeFolder(QStringLiteral("src"));
+        out_ = makeFolder(QStringLiteral("out"));
+        ws_.session.dirPath = out_;
+        ws_.session.date = QStringLiteral("1");
+        ws_.session.text = QStringLiteral("Hi");
     }
 
     // A picture in src/ whose width tells it apart from the others.
-    QString Source(const QString& name, int width, int height = 20) {
-        return Picture(QStringLiteral("src/") + name, width, height);
+    QString source(const QString& name, int width, int height = 20) {
+        return picture(QStringLiteral("src/") + name, width, height);
     }
 
-    QString Output(const QString& name) const { return out + u'/' + name; }
+    QString output(const QString& name) const { return out_ + u'/' + name; }
 
     // The pictures written, in order: each pass writes CurrentPicture, so every yield after
     // the first sees the previous pass's picture, and the end sees the last one.
-    QStringList WrittenAfterCompleteRun() const {
-        QStringList written = seenAtYield.mid(1);
-        written << ws.session.CurrentPicture;
+    QStringList writtenAfterCompleteRun() const {
+        QStringList written = seenAtYield_.mid(1);
+        written << ws_.session.currentPicture;
         return written;
     }
 
-    bool Idle() const { return !ws.session.Running && run.startVisible() && !run.stopVisible(); }
+    bool idle() const { return !ws_.session.running && run_.startVisible() && !run_.stopVisible(); }
 
-    std::function<void(int)> onYield;  // gets the 1-based number of the yield
-    int yields = 0;
-    std::vector<int> batchIndexAtYield;
-    QStringList seenAtYield;  // CurrentPicture when each yield began
-    BatchRun run;
-    QString src;
-    QString out;
+    std::function<void(int)> onYield_;  // gets the 1-based number of the yield
+    int yields_ = 0;
+    std::vector<int> batchIndexAtYield_;
+    QStringList seenAtYield_;  // CurrentPicture when each yield began
+    BatchRun run_;
+    QString src_;
+    QString out_;
 
 private:
-    void Yield() {
-        ++yields;
-        batchIndexAtYield.push_back(ws.session.BatchIndex);
-        seenAtYield << ws.session.CurrentPicture;
-        if (onYield) onYield(yields);
+    void yield() {
+        ++yields_;
+        batchIndexAtYield_.push_back(ws_.session.batchIndex);
+        seenAtYield_ << ws_.session.currentPicture;
+        if (onYield_) onYield_(yields_);
     }
 };
 

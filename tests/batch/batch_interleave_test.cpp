@@ -8,44 +8,44 @@ namespace {
 // pixels wide, so each output tells which one it came from.
 class BatchInterleaveTest : public BatchTest {
 public:
-    using BatchTest::dialogs;
-    using BatchTest::ws;
+    using BatchTest::dialogs_;
+    using BatchTest::ws_;
 
-    QString Pic(char letter) const { return pictures_[letter - 'a']; }
+    QString pic(char letter) const { return pictures_[letter - 'a']; }
 
-    void Add(const QString& picture) {
-        dialogs.openPaths.push_back(picture);
-        AddPicture(ws, AddTrigger::Toolbar);
+    void add(const QString& picture) {
+        dialogs_.openPaths.push_back(picture);
+        addPicture(ws_, AddTrigger::Toolbar);
     }
-    void AddFolderWith(char letter) {
-        const QString folder = MakeFolder(QStringLiteral("more"));
-        ASSERT_TRUE(QFile::copy(Pic(letter), folder + u'/' + QFileInfo(Pic(letter)).fileName()));
-        dialogs.folders.push_back(folder);
-        AddFolder(ws);
+    void addFolderWith(char letter) {
+        const QString folder = makeFolder(QStringLiteral("more"));
+        ASSERT_TRUE(QFile::copy(pic(letter), folder + u'/' + QFileInfo(pic(letter)).fileName()));
+        dialogs_.folders.push_back(folder);
+        addFolder(ws_);
     }
-    void RemoveEntry(int index) {
-        ws.list.select(index);
-        RemoveSelected(ws);
+    void removeEntry(int index) {
+        ws_.list.select(index);
+        removeSelected(ws_);
     }
-    void Click(int index) {
-        ws.list.setCurrent(index);
-        ShowCurrentEntry(ws);
+    void click(int index) {
+        ws_.list.setCurrent(index);
+        showCurrentEntry(ws_);
     }
 
 protected:
     BatchInterleaveTest() {
         for (char letter = 'a'; letter <= 'e'; ++letter)
-            pictures_[letter - 'a'] = Source(QChar(letter) + QStringLiteral(".jpg"), 10 * (letter - 'a' + 1));
+            pictures_[letter - 'a'] = source(QChar(letter) + QStringLiteral(".jpg"), 10 * (letter - 'a' + 1));
     }
 
-    QStringList Pictures(const char* letters) const {
+    QStringList pictures(const char* letters) const {
         QStringList result;
-        for (const char* l = letters; *l; ++l) result << Pic(*l);
+        for (const char* l = letters; *l; ++l) result << pic(*l);
         return result;
     }
 
     // The first letters of the pictures' file names: "a" for .../a.jpg.
-    static QString Letters(const QStringList& paths) {
+    static QString letters(const QStringList& paths) {
         QString letters;
         for (const QString& path : paths) letters += QFileInfo(path).fileName().at(0);
         return letters;
@@ -68,60 +68,60 @@ class BatchInterleaveCaseTest : public BatchInterleaveTest,
 
 TEST_P(BatchInterleaveCaseTest, PassInProgressAndTheRestOfTheRunFollowTheCommand) {
     const InterleaveCase& c = GetParam();
-    SetList(Pictures(c.list), 0);
-    onYield = [&](int yield) {
+    setList(pictures(c.list), 0);
+    onYield_ = [&](int yield) {
         if (yield == c.atYield) c.act(*this);
     };
 
-    run.StartBatch();
+    run_.startBatch();
 
     const QString written = QString::fromLatin1(c.written);
-    EXPECT_EQ(Letters(WrittenAfterCompleteRun()), written);
+    EXPECT_EQ(letters(writtenAfterCompleteRun()), written);
     QSet<QString> outputs;
     for (QChar letter : written) {
         outputs << letter + QStringLiteral(".jpg");
-        const QString output = Output(letter + QStringLiteral(".jpg"));
-        EXPECT_EQ(PictureSize(output), PictureSize(Pic(letter.toLatin1()))) << output.toStdString();
+        const QString outputPath = output(letter + QStringLiteral(".jpg"));
+        EXPECT_EQ(pictureSize(outputPath), pictureSize(pic(letter.toLatin1()))) << outputPath.toStdString();
     }
-    EXPECT_EQ(FolderNames(out), outputs);
-    EXPECT_EQ(dialogs.shown.filter(QStringLiteral("inform: ")), QStringList{kDone});
-    EXPECT_TRUE(Idle());
+    EXPECT_EQ(folderNames(out_), outputs);
+    EXPECT_EQ(dialogs_.shown.filter(QStringLiteral("inform: ")), QStringList{kDone});
+    EXPECT_TRUE(idle());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, BatchInterleaveCaseTest,
     ::testing::Values(
         // The added entry is written in the pass in progress, then the run starts over.
-        InterleaveCase{"AddPicture", "ab", 2, [](auto& t) { t.Add(t.Pic('e')); }, "aeabe"},
+        InterleaveCase{"AddPicture", "ab", 2, [](auto& t) { t.add(t.pic('e')); }, "aeabe"},
         InterleaveCase{"AppendAndResetIndex", "ab", 2,
                        [](auto& t) {
-                           t.ws.list.append(t.Pic('e'));
-                           t.ws.session.BatchIndex = -1;
+                           t.ws_.list.append(t.pic('e'));
+                           t.ws_.session.batchIndex = -1;
                        },
                        "ababe"},
         InterleaveCase{"AddFolder", "ab", 2,
-                       [](auto& t) { t.AddFolderWith('e'); }, "aaabe"},
+                       [](auto& t) { t.addFolderWith('e'); }, "aaabe"},
         // The list's own rule moves the mark before the removed entry; the command steps on.
-        InterleaveCase{"RemoveTheEntryInProgress", "abcd", 2, [](auto& t) { t.RemoveEntry(1); }, "acd"},
-        InterleaveCase{"RemoveTheLastEntryInProgress", "abc", 3, [](auto& t) { t.RemoveEntry(2); }, "abb"},
-        InterleaveCase{"ClearList", "abc", 2, [](auto& t) { ClearList(t.ws); }, "aa"},
-        InterleaveCase{"ClickAnotherEntry", "abc", 1, [](auto& t) { t.Click(2); }, "cbc"}),
+        InterleaveCase{"RemoveTheEntryInProgress", "abcd", 2, [](auto& t) { t.removeEntry(1); }, "acd"},
+        InterleaveCase{"RemoveTheLastEntryInProgress", "abc", 3, [](auto& t) { t.removeEntry(2); }, "abb"},
+        InterleaveCase{"ClearList", "abc", 2, [](auto& t) { clearList(t.ws_); }, "aa"},
+        InterleaveCase{"ClickAnotherEntry", "abc", 1, [](auto& t) { t.click(2); }, "cbc"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(BatchInterleaveTest, OutputFolderChosenDuringTheRunTakesTheLaterPictures) {
-    const QString later = MakeFolder(QStringLiteral("later"));
-    SetList(Pictures("abc"), 0);
-    dialogs.folders.push_back(later);
-    onYield = [&](int yield) {
-        if (yield == 2) run.ChooseOutputFolder();
+    const QString later = makeFolder(QStringLiteral("later"));
+    setList(pictures("abc"), 0);
+    dialogs_.folders.push_back(later);
+    onYield_ = [&](int yield) {
+        if (yield == 2) run_.chooseOutputFolder();
     };
 
-    run.StartBatch();
+    run_.startBatch();
 
-    EXPECT_EQ(dialogs.shown, QStringList({QStringLiteral("folder: Выберите папку для сохранения картинок"), kDone}));
-    EXPECT_EQ(ws.session.DirPath, later);
-    EXPECT_EQ(FolderNames(out), QSet<QString>{"a.jpg"});
-    EXPECT_EQ(FolderNames(later), QSet<QString>({"b.jpg", "c.jpg"}));
+    EXPECT_EQ(dialogs_.shown, QStringList({QStringLiteral("folder: Выберите папку для сохранения картинок"), kDone}));
+    EXPECT_EQ(ws_.session.dirPath, later);
+    EXPECT_EQ(folderNames(out_), QSet<QString>{"a.jpg"});
+    EXPECT_EQ(folderNames(later), QSet<QString>({"b.jpg", "c.jpg"}));
 }
 
 }  // namespace

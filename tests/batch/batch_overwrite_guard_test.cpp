@@ -12,45 +12,45 @@ namespace {
 class BatchOverwriteGuardTest : public BatchTest {
 protected:
     BatchOverwriteGuardTest() {
-        jpg = Source(QStringLiteral("a.jpg"), 10);
-        bmp = Source(QStringLiteral("b.bmp"), 20);
-        link = Root() + QStringLiteral("/link");
-        EXPECT_TRUE(QFile::link(src, link));
+        jpg_ = source(QStringLiteral("a.jpg"), 10);
+        bmp_ = source(QStringLiteral("b.bmp"), 20);
+        link_ = root() + QStringLiteral("/link");
+        EXPECT_TRUE(QFile::link(src_, link_));
     }
 
     using Files = std::map<std::string, std::string>;  // path -> digest of the bytes
 
-    static std::string Digest(const QString& path) {
-        return QCryptographicHash::hash(FileBytes(path), QCryptographicHash::Sha1).toHex().toStdString();
+    static std::string digest(const QString& path) {
+        return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1).toHex().toStdString();
     }
 
-    static void Add(Files& files, const QString& path) { files[path.toStdString()] = Digest(path); }
+    static void add(Files& files, const QString& path) { files[path.toStdString()] = digest(path); }
 
     // Every file of src/ and out/.
-    Files Snapshot() const {
+    Files snapshot() const {
         Files files;
-        for (const QString& folder : {src, out})
-            for (const QString& name : FolderNames(folder)) Add(files, folder + u'/' + name);
+        for (const QString& folder : {src_, out_})
+            for (const QString& name : folderNames(folder)) add(files, folder + u'/' + name);
         return files;
     }
 
-    Files ListedFiles() const {
+    Files listedFiles() const {
         Files files;
-        for (const QString& path : ws.list.entries()) Add(files, path);
+        for (const QString& path : ws_.list.entries()) add(files, path);
         return files;
     }
 
-    void ExpectRefused(const Files& before) {
-        ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.shown.join(u'|').toStdString();
-        EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("warn: "))) << dialogs.shown[0].toStdString();
-        EXPECT_EQ(yields, 0);
-        EXPECT_TRUE(Idle());
-        EXPECT_EQ(Snapshot(), before);
+    void expectRefused(const Files& before) {
+        ASSERT_EQ(dialogs_.shown.size(), 1) << dialogs_.shown.join(u'|').toStdString();
+        EXPECT_TRUE(dialogs_.shown[0].startsWith(QStringLiteral("warn: "))) << dialogs_.shown[0].toStdString();
+        EXPECT_EQ(yields_, 0);
+        EXPECT_TRUE(idle());
+        EXPECT_EQ(snapshot(), before);
     }
 
-    QString jpg;
-    QString bmp;
-    QString link;
+    QString jpg_;
+    QString bmp_;
+    QString link_;
 };
 
 TEST_F(BatchOverwriteGuardTest, OutputFolderHoldingAListedJpgIsRefusedBeforeTheRun) {
@@ -59,57 +59,57 @@ TEST_F(BatchOverwriteGuardTest, OutputFolderHoldingAListedJpgIsRefusedBeforeTheR
         QStringList entries;
         QString dirPath;
     };
-    const QString a2 = src + QStringLiteral("/a2.bmp");
+    const QString a2 = src_ + QStringLiteral("/a2.bmp");
     const Case cases[] = {
-        {"same folder", {jpg, bmp}, src},
-        {"with /./", {jpg, bmp}, Root() + QStringLiteral("/./src")},
-        {"with a trailing /", {jpg, bmp}, src + u'/'},
-        {"through ..", {jpg, bmp}, out + QStringLiteral("/../src")},
-        {"through a linked folder", {jpg, bmp}, link},
-        {"listed through a linked folder", {link + QStringLiteral("/a.jpg"), bmp}, src},
-        {"listed BMP whose JPEG is listed too", {bmp, src + QStringLiteral("/b.jpg")}, src},
+        {"same folder", {jpg_, bmp_}, src_},
+        {"with /./", {jpg_, bmp_}, root() + QStringLiteral("/./src")},
+        {"with a trailing /", {jpg_, bmp_}, src_ + u'/'},
+        {"through ..", {jpg_, bmp_}, out_ + QStringLiteral("/../src")},
+        {"through a linked folder", {jpg_, bmp_}, link_},
+        {"listed through a linked folder", {link_ + QStringLiteral("/a.jpg"), bmp_}, src_},
+        {"listed BMP whose JPEG is listed too", {bmp_, src_ + QStringLiteral("/b.jpg")}, src_},
     };
-    Source(QStringLiteral("b.jpg"), 30);
+    source(QStringLiteral("b.jpg"), 30);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetList(c.entries, 0);
-        ws.session.DirPath = c.dirPath;
-        dialogs.shown.clear();
-        const Files before = Snapshot();
+        setList(c.entries, 0);
+        ws_.session.dirPath = c.dirPath;
+        dialogs_.shown.clear();
+        const Files before = snapshot();
 
-        run.StartBatch();
+        run_.startBatch();
 
-        ExpectRefused(before);
+        expectRefused(before);
     }
 }
 
 TEST_F(BatchOverwriteGuardTest, OutputThatLinksToAListedPictureIsRefused) {
-    ASSERT_TRUE(QFile::link(jpg, Output(QStringLiteral("a.jpg"))));
-    SetList({jpg, bmp}, 0);
-    const Files before = Snapshot();
+    ASSERT_TRUE(QFile::link(jpg_, output(QStringLiteral("a.jpg"))));
+    setList({jpg_, bmp_}, 0);
+    const Files before = snapshot();
 
-    run.StartBatch();
+    run_.startBatch();
 
-    ExpectRefused(before);
+    expectRefused(before);
 }
 
 // The BMPs' outputs are new names beside them; an unlisted JPEG of that name is replaced.
 TEST_F(BatchOverwriteGuardTest, ListedBmpsMayBeWrittenBesideThemselves) {
-    const QString other = Source(QStringLiteral("c.bmp"), 40, 30);
-    const QString oldJpg = src + QStringLiteral("/c.jpg");
+    const QString other = source(QStringLiteral("c.bmp"), 40, 30);
+    const QString oldJpg = src_ + QStringLiteral("/c.jpg");
     WritePicture(oldJpg, 5, 5);
-    SetList({bmp, other}, 0);
-    ws.session.DirPath = src;
-    const QByteArray bmpBytes = FileBytes(bmp);
-    const QByteArray otherBytes = FileBytes(other);
+    setList({bmp_, other}, 0);
+    ws_.session.dirPath = src_;
+    const QByteArray bmpBytes = fileBytes(bmp_);
+    const QByteArray otherBytes = fileBytes(other);
 
-    run.StartBatch();
+    run_.startBatch();
 
-    EXPECT_EQ(dialogs.shown, QStringList{kDone});
-    EXPECT_EQ(PictureSize(src + QStringLiteral("/b.jpg")), QSize(20, 20));
-    EXPECT_EQ(PictureSize(oldJpg), QSize(40, 30));
-    EXPECT_EQ(FileBytes(bmp), bmpBytes);
-    EXPECT_EQ(FileBytes(other), otherBytes);
+    EXPECT_EQ(dialogs_.shown, QStringList{kDone});
+    EXPECT_EQ(pictureSize(src_ + QStringLiteral("/b.jpg")), QSize(20, 20));
+    EXPECT_EQ(pictureSize(oldJpg), QSize(40, 30));
+    EXPECT_EQ(fileBytes(bmp_), bmpBytes);
+    EXPECT_EQ(fileBytes(other), otherBytes);
 }
 
 // The collision appears only once the run is going: the pass ends the run silently, as any
@@ -120,60 +120,60 @@ TEST_F(BatchOverwriteGuardTest, CollisionArisingDuringTheRunEndsItWithoutWriting
         std::function<void()> act;
         QSet<QString> written;
     };
-    const QString c = Source(QStringLiteral("c.jpg"), 30);
+    const QString c = source(QStringLiteral("c.jpg"), 30);
     const Case cases[] = {
-        {"output folder changed to the pictures' folder", [&] { ws.session.DirPath = src; }, {"a.jpg"}},
+        {"output folder changed to the pictures' folder", [&] { ws_.session.dirPath = src_; }, {"a.jpg"}},
         {"an output put on the list",
          [&] {
-             ws.list.append(Output(QStringLiteral("a.jpg")));
-             ws.session.BatchIndex = -1;
+             ws_.list.append(output(QStringLiteral("a.jpg")));
+             ws_.session.batchIndex = -1;
          },
          {"a.jpg", "c.jpg"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        for (const QString& name : FolderNames(out)) QFile::remove(Output(name));
-        SetList({jpg, c, bmp}, 0);
-        ws.session.DirPath = out;
-        run.StopBatch();
-        yields = 0;
-        dialogs.shown.clear();
+        for (const QString& name : folderNames(out_)) QFile::remove(output(name));
+        setList({jpg_, c, bmp_}, 0);
+        ws_.session.dirPath = out_;
+        run_.stopBatch();
+        yields_ = 0;
+        dialogs_.shown.clear();
         Files atChange;
-        onYield = [&](int yield) {
+        onYield_ = [&](int yield) {
             if (yield != 2) return;
             k.act();
-            atChange = ListedFiles();
+            atChange = listedFiles();
         };
 
-        run.StartBatch();
+        run_.startBatch();
 
-        EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'|').toStdString();
-        EXPECT_TRUE(ws.session.Running);
-        EXPECT_EQ(FolderNames(out), k.written);
+        EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join(u'|').toStdString();
+        EXPECT_TRUE(ws_.session.running);
+        EXPECT_EQ(folderNames(out_), k.written);
         ASSERT_FALSE(atChange.empty());
-        EXPECT_EQ(ListedFiles(), atChange);
+        EXPECT_EQ(listedFiles(), atChange);
     }
 }
 
 // The listed pictures are put back on disk as new files (moved aside and copied again) while
 // the list stays as it was.
 TEST_F(BatchOverwriteGuardTest, ListedPicturesReplacedOnDiskAreStillGuarded) {
-    const QString c = Source(QStringLiteral("c.jpg"), 30);
-    SetList({jpg, c}, 0);
-    ws.session.DirPath = src;
-    run.StartBatch();
-    ASSERT_EQ(dialogs.shown.size(), 1);
+    const QString c = source(QStringLiteral("c.jpg"), 30);
+    setList({jpg_, c}, 0);
+    ws_.session.dirPath = src_;
+    run_.startBatch();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
 
-    for (const QString& path : {jpg, c}) {
+    for (const QString& path : {jpg_, c}) {
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".original")));
-        Picture(QFileInfo(path).fileName().prepend(QStringLiteral("src/")), 50, 50);
+        picture(QFileInfo(path).fileName().prepend(QStringLiteral("src/")), 50, 50);
     }
-    dialogs.shown.clear();
-    const Files before = Snapshot();
+    dialogs_.shown.clear();
+    const Files before = snapshot();
 
-    run.StartBatch();
+    run_.startBatch();
 
-    ExpectRefused(before);
+    expectRefused(before);
 }
 
 // A listed picture that is missing at the start and then written by the run itself is a
@@ -181,18 +181,18 @@ TEST_F(BatchOverwriteGuardTest, ListedPicturesReplacedOnDiskAreStillGuarded) {
 TEST_F(BatchOverwriteGuardTest, ListedPictureThatTheRunWouldCreateStopsTheStart) {
     // c.jpg is listed but missing; c.bmp's output would create it and a later pass would stamp
     // the stamped picture again.
-    const QString c = Source(QStringLiteral("c.bmp"), 200, 100);
-    WritePicture(src + QStringLiteral("/b.jpg"), 5, 5);
-    const QString cJpg = src + QStringLiteral("/c.jpg");
-    SetList({c, bmp, cJpg}, 0);
-    ws.session.DirPath = src;
+    const QString c = source(QStringLiteral("c.bmp"), 200, 100);
+    WritePicture(src_ + QStringLiteral("/b.jpg"), 5, 5);
+    const QString cJpg = src_ + QStringLiteral("/c.jpg");
+    setList({c, bmp_, cJpg}, 0);
+    ws_.session.dirPath = src_;
 
-    run.StartBatch();
+    run_.startBatch();
 
-    EXPECT_EQ(yields, 0);
+    EXPECT_EQ(yields_, 0);
     EXPECT_FALSE(QFileInfo::exists(cJpg));
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("warn: "))) << dialogs.shown[0].toStdString();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_TRUE(dialogs_.shown[0].startsWith(QStringLiteral("warn: "))) << dialogs_.shown[0].toStdString();
 }
 
 }  // namespace

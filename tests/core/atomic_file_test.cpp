@@ -13,71 +13,71 @@ namespace vm {
 namespace {
 
 using test::ModeGuard;
-using test::ReadBytes;
-using test::WriteBytes;
+using test::readBytes;
+using test::writeBytes;
 
 class AtomicFile : public test::FolderTest {
 protected:
     // Expects the write to fail with the user's message and to leave the folder as it was.
-    void ExpectRefused(const QString& path, const QString& reason) {
-        const QStringList before = Contents();
+    void expectRefused(const QString& path, const QString& reason) {
+        const QStringList before = contents();
         try {
-            WriteFileAtomically(path, "new bytes");
+            writeFileAtomically(path, "new bytes");
             ADD_FAILURE() << "the write was not refused";
         } catch (const Error& e) {
             EXPECT_EQ(e.message(), QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
         }
-        EXPECT_EQ(Contents(), before);
+        EXPECT_EQ(contents(), before);
     }
 };
 
 TEST_F(AtomicFile, CreatesAndReplacesTheFileWithoutLeavingAnythingElse) {
-    const QString path = PathOf("settings.ini");
-    WriteFileAtomically(path, "first");
-    EXPECT_EQ(ReadBytes(path), "first");
-    WriteFileAtomically(path, QByteArray());
-    EXPECT_EQ(ReadBytes(path), "");
-    EXPECT_EQ(Contents(), QStringList{"settings.ini"});
+    const QString path = pathOf("settings.ini");
+    writeFileAtomically(path, "first");
+    EXPECT_EQ(readBytes(path), "first");
+    writeFileAtomically(path, QByteArray());
+    EXPECT_EQ(readBytes(path), "");
+    EXPECT_EQ(contents(), QStringList{"settings.ini"});
 }
 
 TEST_F(AtomicFile, ReplacedFileKeepsItsPermissions) {
-    const QString path = PathOf("list.txt");
-    WriteBytes(path, "old");
+    const QString path = pathOf("list.txt");
+    writeBytes(path, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    WriteFileAtomically(path, "new");
+    writeFileAtomically(path, "new");
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST_F(AtomicFile, ReadOnlyFileIsRefusedEvenForRoot) {
-    const QString path = PathOf("settings.ini");
-    WriteBytes(path, "old bytes");
+    const QString path = pathOf("settings.ini");
+    writeBytes(path, "old bytes");
     ModeGuard readOnly(path, 0444);
-    ExpectRefused(path, "Permission denied");
-    EXPECT_EQ(ReadBytes(path), "old bytes");
+    expectRefused(path, "Permission denied");
+    EXPECT_EQ(readBytes(path), "old bytes");
 }
 
 TEST_F(AtomicFile, ReadOnlyFolderIsRefusedEvenForRoot) {
-    const QString existing = PathOf("settings.ini");
-    WriteBytes(existing, "old bytes");
-    ModeGuard readOnly(Folder(), 0555);
-    ExpectRefused(existing, "Permission denied");
-    ExpectRefused(PathOf("list.txt"), "Permission denied");
-    EXPECT_EQ(ReadBytes(existing), "old bytes");
+    const QString existing = pathOf("settings.ini");
+    writeBytes(existing, "old bytes");
+    ModeGuard readOnly(folder(), 0555);
+    expectRefused(existing, "Permission denied");
+    expectRefused(pathOf("list.txt"), "Permission denied");
+    EXPECT_EQ(readBytes(existing), "old bytes");
 }
 
 TEST_F(AtomicFile, MissingFolderAndFolderInPlaceOfTheFileAreRefused) {
-    ExpectRefused(PathOf("missing/settings.ini"), "No such file or directory");
-    ASSERT_TRUE(QDir(Folder()).mkdir("list.txt"));
-    ExpectRefused(PathOf("list.txt"), "Is a directory");
+    expectRefused(pathOf("missing/settings.ini"), "No such file or directory");
+    ASSERT_TRUE(QDir(folder()).mkdir("list.txt"));
+    expectRefused(pathOf("list.txt"), "Is a directory");
 }
 
 // A full disk cannot be had in a test; a file size limit makes write() fail the same way,
 // part way through the bytes.
 TEST_F(AtomicFile, WriteFailingPartWayLeavesTheOldFileIntact) {
-    const QString path = PathOf("picture.jpg");
-    WriteBytes(path, "old picture");
+    const QString path = pathOf("picture.jpg");
+    writeBytes(path, "old picture");
 
     struct rlimit saved;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -85,10 +85,10 @@ TEST_F(AtomicFile, WriteFailingPartWayLeavesTheOldFileIntact) {
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QStringList before = Contents();
+    const QStringList before = contents();
     bool refused = false;
     try {
-        WriteFileAtomically(path, QByteArray(100000, 'x'));
+        writeFileAtomically(path, QByteArray(100000, 'x'));
     } catch (const Error& e) {
         refused = true;
         EXPECT_EQ(e.message(), QStringLiteral("Cannot create file \"%1\". File too large").arg(path));
@@ -97,20 +97,20 @@ TEST_F(AtomicFile, WriteFailingPartWayLeavesTheOldFileIntact) {
     std::signal(SIGXFSZ, savedHandler);
 
     EXPECT_TRUE(refused);
-    EXPECT_EQ(ReadBytes(path), "old picture");
-    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(readBytes(path), "old picture");
+    EXPECT_EQ(contents(), before);
 }
 
 TEST_F(AtomicFile, WriteThroughASymbolicLinkReplacesTheFileItNames) {
-    ASSERT_TRUE(QDir(Folder()).mkdir("real"));
-    const QString real = PathOf("real/settings.ini");
-    WriteBytes(real, "old");
-    const QString link = PathOf("settings.ini");
+    ASSERT_TRUE(QDir(folder()).mkdir("real"));
+    const QString real = pathOf("real/settings.ini");
+    writeBytes(real, "old");
+    const QString link = pathOf("settings.ini");
     ASSERT_TRUE(QFile::link(real, link));
 
-    WriteFileAtomically(link, "new");
+    writeFileAtomically(link, "new");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadBytes(real), "new");
+    EXPECT_EQ(readBytes(real), "new");
 }
 
 }  // namespace

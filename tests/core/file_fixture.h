@@ -13,13 +13,13 @@
 
 namespace vm::test {
 
-inline QByteArray ReadBytes(const QString& path) {
+inline QByteArray readBytes(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
 }
 
-inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
@@ -47,11 +47,11 @@ private:
 // A fresh empty folder for each test.
 class FolderTest : public ::testing::Test {
 protected:
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
-    QString Folder() const { return dir_.path(); }
+    QString pathOf(const QString& name) const { return dir_.filePath(name); }
+    QString folder() const { return dir_.path(); }
 
     // Everything in the folder, hidden files included: what a failed write may not leave.
-    QStringList Contents() const {
+    QStringList contents() const {
         return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                            QDir::Name);
     }

@@ -4,13 +4,13 @@
 namespace vm {
 namespace {
 
-using test::WriteBytes;
+using test::writeBytes;
 
 class IniFileRead : public test::FolderTest {
 protected:
-    IniFile FileWith(const QByteArray& bytes) {
-        WriteBytes(PathOf("settings.ini"), bytes);
-        return IniFile(PathOf("settings.ini"));
+    IniFile fileWith(const QByteArray& bytes) {
+        writeBytes(pathOf("settings.ini"), bytes);
+        return IniFile(pathOf("settings.ini"));
     }
 };
 
@@ -53,27 +53,27 @@ TEST_F(IniFileRead, ReadStringFollowsTheProfileRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FileWith(c.file).ReadString(c.section, c.key, kDefault), c.expected);
+        EXPECT_EQ(fileWith(c.file).readString(c.section, c.key, kDefault), c.expected);
     }
 }
 
 TEST_F(IniFileRead, LongValueIsCutTo2047Characters) {
     QString value;
     for (int i = 0; i < 3000; ++i) value += QChar(u'a' + i % 26);
-    const QString read = FileWith("[Settings]\r\nText=\"" + value.toLatin1() + "\"\r\n").ReadString("Settings", "Text", "");
+    const QString read = fileWith("[Settings]\r\nText=\"" + value.toLatin1() + "\"\r\n").readString("Settings", "Text", "");
     EXPECT_EQ(read, value.left(2047));
 }
 
 TEST_F(IniFileRead, MissingOrUnreadableFileGivesTheDefaults) {
-    const IniFile missing(PathOf("settings.ini"));
-    EXPECT_EQ(missing.ReadString("Settings", "Text", "dflt"), "dflt");
-    EXPECT_EQ(missing.ReadInteger("Settings", "Width", 736), 736);
-    EXPECT_TRUE(missing.ReadBool("FontStyle", "Bold", true));
+    const IniFile missing(pathOf("settings.ini"));
+    EXPECT_EQ(missing.readString("Settings", "Text", "dflt"), "dflt");
+    EXPECT_EQ(missing.readInteger("Settings", "Width", 736), 736);
+    EXPECT_TRUE(missing.readBool("FontStyle", "Bold", true));
 
-    ASSERT_TRUE(QDir(Folder()).mkdir("settings.ini"));
-    const IniFile folder(PathOf("settings.ini"));
-    EXPECT_EQ(folder.ReadString("Settings", "Text", "dflt"), "dflt");
-    EXPECT_EQ(folder.ReadInteger("Settings", "Width", 736), 736);
+    ASSERT_TRUE(QDir(folder()).mkdir("settings.ini"));
+    const IniFile folder(pathOf("settings.ini"));
+    EXPECT_EQ(folder.readString("Settings", "Text", "dflt"), "dflt");
+    EXPECT_EQ(folder.readInteger("Settings", "Width", 736), 736);
 }
 
 TEST_F(IniFileRead, IntegersAndFlagsFallBackToTheDefaultOnlyWhenUnreadable) {
@@ -96,9 +96,9 @@ TEST_F(IniFileRead, IntegersAndFlagsFallBackToTheDefaultOnlyWhenUnreadable) {
     };
     for (const Case& c : integers) {
         SCOPED_TRACE(c.value);
-        const IniFile file = FileWith(QByteArray("[Settings]\r\nFontSize=") + c.value + "\r\n");
-        EXPECT_EQ(file.ReadInteger("Settings", "FontSize", c.defaultValue), c.expected);
-        EXPECT_EQ(file.ReadInteger("Settings", "Color", c.defaultValue), c.defaultValue);
+        const IniFile file = fileWith(QByteArray("[Settings]\r\nFontSize=") + c.value + "\r\n");
+        EXPECT_EQ(file.readInteger("Settings", "FontSize", c.defaultValue), c.expected);
+        EXPECT_EQ(file.readInteger("Settings", "Color", c.defaultValue), c.defaultValue);
     }
 
     struct FlagCase {
@@ -118,9 +118,9 @@ TEST_F(IniFileRead, IntegersAndFlagsFallBackToTheDefaultOnlyWhenUnreadable) {
     };
     for (const FlagCase& c : flags) {
         SCOPED_TRACE(c.value);
-        const IniFile file = FileWith(QByteArray("[FontStyle]\r\nBold=") + c.value + "\r\n");
-        EXPECT_EQ(file.ReadBool("FontStyle", "Bold", c.defaultValue), c.expected);
-        EXPECT_EQ(file.ReadBool("FontStyle", "Italic", c.defaultValue), c.defaultValue);
+        const IniFile file = fileWith(QByteArray("[FontStyle]\r\nBold=") + c.value + "\r\n");
+        EXPECT_EQ(file.readBool("FontStyle", "Bold", c.defaultValue), c.expected);
+        EXPECT_EQ(file.readBool("FontStyle", "Italic", c.defaultValue), c.defaultValue);
     }
 }
 

@@ -8,8 +8,8 @@ namespace vm {
 namespace {
 
 using test::ModeGuard;
-using test::ReadBytes;
-using test::WriteBytes;
+using test::readBytes;
+using test::writeBytes;
 
 // The sixteen entries in the order the close writes them.
 struct SettingsValues {
@@ -18,44 +18,44 @@ struct SettingsValues {
     bool bold = false, italic = false, underLine = false;
 };
 
-void WriteAll(IniFile& ini, const SettingsValues& v) {
-    ini.WriteString("Settings", "Font", v.font);
-    ini.WriteInteger("Settings", "Color", v.color);
-    ini.WriteInteger("Settings", "FontSize", v.fontSize);
-    ini.WriteInteger("Settings", "LabelTop", v.labelTop);
-    ini.WriteInteger("Settings", "LabelLeft", v.labelLeft);
-    ini.WriteBool("FontStyle", "Bold", v.bold);
-    ini.WriteBool("FontStyle", "Italic", v.italic);
-    ini.WriteBool("FontStyle", "UnderLine", v.underLine);
-    ini.WriteString("Settings", "Image", v.image);
-    ini.WriteString("Settings", "Date", v.date);
-    ini.WriteString("Settings", "DirPath", v.dirPath);
-    ini.WriteString("Settings", "DirAdded", v.dirAdded);
-    ini.WriteString("Settings", "Text", v.text);
-    ini.WriteString("Settings", "Level", v.level);
-    ini.WriteInteger("Settings", "Height", v.height);
-    ini.WriteInteger("Settings", "Width", v.width);
+void writeAll(IniFile& ini, const SettingsValues& v) {
+    ini.writeString("Settings", "Font", v.font);
+    ini.writeInteger("Settings", "Color", v.color);
+    ini.writeInteger("Settings", "FontSize", v.fontSize);
+    ini.writeInteger("Settings", "LabelTop", v.labelTop);
+    ini.writeInteger("Settings", "LabelLeft", v.labelLeft);
+    ini.writeBool("FontStyle", "Bold", v.bold);
+    ini.writeBool("FontStyle", "Italic", v.italic);
+    ini.writeBool("FontStyle", "UnderLine", v.underLine);
+    ini.writeString("Settings", "Image", v.image);
+    ini.writeString("Settings", "Date", v.date);
+    ini.writeString("Settings", "DirPath", v.dirPath);
+    ini.writeString("Settings", "DirAdded", v.dirAdded);
+    ini.writeString("Settings", "Text", v.text);
+    ini.writeString("Settings", "Level", v.level);
+    ini.writeInteger("Settings", "Height", v.height);
+    ini.writeInteger("Settings", "Width", v.width);
 }
 
 class IniFileWrite : public test::FolderTest {
 protected:
-    QString Path() const { return PathOf("settings.ini"); }
+    QString path() const { return pathOf("settings.ini"); }
 };
 
 TEST_F(IniFileWrite, FileWrittenFromScratchHoldsBothSectionsInWriteOrder) {
-    IniFile ini(Path());
+    IniFile ini(path());
     SettingsValues values;
     values.level = "80";
-    WriteAll(ini, values);
-    EXPECT_EQ(ReadBytes(Path()),
+    writeAll(ini, values);
+    EXPECT_EQ(readBytes(path()),
               "[Settings]\r\nFont=\r\nColor=0\r\nFontSize=0\r\nLabelTop=40\r\nLabelLeft=35\r\nImage=\r\nDate=\r\n"
               "DirPath=\r\nDirAdded=\r\nText=\r\nLevel=80\r\nHeight=555\r\nWidth=736\r\n\r\n"
               "[FontStyle]\r\nBold=0\r\nItalic=0\r\nUnderLine=0\r\n");
-    EXPECT_EQ(Contents(), QStringList{"settings.ini"});
+    EXPECT_EQ(contents(), QStringList{"settings.ini"});
 }
 
 TEST_F(IniFileWrite, OnlyTheValuesChangeInAFileWithOtherContent) {
-    WriteBytes(Path(),
+    writeBytes(path(),
                "; kept by hand\r\n"
                "[settings]\r\n"
                "Font = Arial\r\n"
@@ -70,7 +70,7 @@ TEST_F(IniFileWrite, OnlyTheValuesChangeInAFileWithOtherContent) {
                "a line without equals\r\n"
                "\r\n"
                "[FontStyle]\r\nBold=1\r\nItalic=0\r\nStrikeOut=1\r\nUnderLine=1\r\n");
-    IniFile ini(Path());
+    IniFile ini(path());
     SettingsValues values;
     values.font = "Times";
     values.color = 255;
@@ -86,9 +86,9 @@ TEST_F(IniFileWrite, OnlyTheValuesChangeInAFileWithOtherContent) {
     values.height = 600;
     values.width = 800;
     values.italic = true;
-    WriteAll(ini, values);
+    writeAll(ini, values);
 
-    EXPECT_EQ(ReadBytes(Path()),
+    EXPECT_EQ(readBytes(path()),
               "; kept by hand\r\n"
               "[settings]\r\n"
               "Font=Times\r\n"
@@ -112,7 +112,7 @@ TEST_F(IniFileWrite, EachWritePlacesItsEntryByTheProfileRules) {
         std::function<void(IniFile&)> write;
         QByteArray after;
     };
-    const auto writeY = [](IniFile& ini) { ini.WriteString("A", "y", "2"); };
+    const auto writeY = [](IniFile& ini) { ini.writeString("A", "y", "2"); };
     const Case cases[] = {
         {"new key after the last entry, before notes and blank lines",
          "[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\nz=3\r\n", writeY,
@@ -130,33 +130,33 @@ TEST_F(IniFileWrite, EachWritePlacesItsEntryByTheProfileRules) {
         {"same key outside the section untouched", "y=0\r\n[B]\r\ny=0\r\n[A]\r\n", writeY,
          "y=0\r\n[B]\r\ny=0\r\n[A]\r\ny=2\r\n"},
         {"LF and CR line ends become CR LF", "[A]\nx=1\r; note\n", writeY, "[A]\r\nx=1\r\ny=2\r\n; note\r\n"},
-        {"signed decimal", "", [](IniFile& ini) { ini.WriteInteger("A", "y", -2147483647 - 1); },
+        {"signed decimal", "", [](IniFile& ini) { ini.writeInteger("A", "y", -2147483647 - 1); },
          "[A]\r\ny=-2147483648\r\n"},
         {"flags as 1 and 0", "[A]\r\nb=0\r\n",
          [](IniFile& ini) {
-             ini.WriteBool("A", "a", false);
-             ini.WriteBool("A", "b", true);
+             ini.writeBool("A", "a", false);
+             ini.writeBool("A", "b", true);
          },
          "[A]\r\nb=1\r\na=0\r\n"},
-        {"text as it stands", "", [](IniFile& ini) { ini.WriteString("A", "y", " 'q' = r "); }, "[A]\r\ny= 'q' = r \r\n"},
+        {"text as it stands", "", [](IniFile& ini) { ini.writeString("A", "y", " 'q' = r "); }, "[A]\r\ny= 'q' = r \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(Path(), c.before);
-        IniFile ini(Path());
+        writeBytes(path(), c.before);
+        IniFile ini(path());
         c.write(ini);
-        EXPECT_EQ(ReadBytes(Path()), c.after);
+        EXPECT_EQ(readBytes(path()), c.after);
     }
 }
 
 TEST_F(IniFileWrite, WrittenTextsReadBackWithoutEnclosingBlanksAndQuotes) {
-    IniFile ini(Path());
-    ini.WriteString("Settings", "Text", "  inscription  ");
-    ini.WriteString("Settings", "Date", "'0'");
-    ini.WriteString("Settings", "Image", "/a/\"b\".jpg");
-    EXPECT_EQ(ini.ReadString("Settings", "Text", ""), "inscription");
-    EXPECT_EQ(ini.ReadString("Settings", "Date", ""), "0");
-    EXPECT_EQ(ini.ReadString("Settings", "Image", ""), "/a/\"b\".jpg");
+    IniFile ini(path());
+    ini.writeString("Settings", "Text", "  inscription  ");
+    ini.writeString("Settings", "Date", "'0'");
+    ini.writeString("Settings", "Image", "/a/\"b\".jpg");
+    EXPECT_EQ(ini.readString("Settings", "Text", ""), "inscription");
+    EXPECT_EQ(ini.readString("Settings", "Date", ""), "0");
+    EXPECT_EQ(ini.readString("Settings", "Image", ""), "/a/\"b\".jpg");
 }
 
 TEST_F(IniFileWrite, WriteThatCannotBeStoredFailsAndKeepsTheOldBytes) {
@@ -165,44 +165,44 @@ TEST_F(IniFileWrite, WriteThatCannotBeStoredFailsAndKeepsTheOldBytes) {
         const char* name;
         QString guarded;
     };
-    const Case cases[] = {{"read-only file", Path()}, {"read-only folder", Folder()}};
+    const Case cases[] = {{"read-only file", path()}, {"read-only folder", folder()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(Path(), old);
+        writeBytes(path(), old);
         ModeGuard readOnly(c.guarded, 0555);
-        IniFile ini(Path());
-        EXPECT_THROW(ini.WriteString("Settings", "Font", "Times"), Error);
-        EXPECT_THROW(ini.WriteString("FontStyle", "Bold", "1"), Error);
-        EXPECT_EQ(ReadBytes(Path()), old);
-        EXPECT_EQ(Contents(), QStringList{"settings.ini"});
+        IniFile ini(path());
+        EXPECT_THROW(ini.writeString("Settings", "Font", "Times"), Error);
+        EXPECT_THROW(ini.writeString("FontStyle", "Bold", "1"), Error);
+        EXPECT_EQ(readBytes(path()), old);
+        EXPECT_EQ(contents(), QStringList{"settings.ini"});
     }
 }
 
 TEST_F(IniFileWrite, WriteOverAFileThatCannotBeReadFails) {
-    ASSERT_TRUE(QDir(Folder()).mkdir("settings.ini"));
-    IniFile ini(Path());
-    EXPECT_THROW(ini.WriteString("Settings", "Font", "Times"), Error);
-    EXPECT_TRUE(QFileInfo(Path()).isDir());
+    ASSERT_TRUE(QDir(folder()).mkdir("settings.ini"));
+    IniFile ini(path());
+    EXPECT_THROW(ini.writeString("Settings", "Font", "Times"), Error);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
 TEST_F(IniFileWrite, PathsKeepTheirLettersWhateverTheFileEncoding) {
     const QString cyrillic = u"/home/user/Фото/Лето.jpg"_qs;
     const QString greek = u"/home/user/Φωτογραφίες/照片.jpg"_qs;
-    IniFile ini(Path());
+    IniFile ini(path());
 
-    ini.WriteString("Settings", "Image", cyrillic);
-    EXPECT_EQ(ReadBytes(Path()), "[Settings]\r\nImage=/home/user/\xD4\xEE\xF2\xEE/\xCB\xE5\xF2\xEE.jpg\r\n");
+    ini.writeString("Settings", "Image", cyrillic);
+    EXPECT_EQ(readBytes(path()), "[Settings]\r\nImage=/home/user/\xD4\xEE\xF2\xEE/\xCB\xE5\xF2\xEE.jpg\r\n");
 
-    ini.WriteString("Settings", "DirPath", greek);
-    EXPECT_EQ(ReadBytes(Path()), QByteArray("[Settings]\r\nImage=") + cyrillic.toUtf8() + "\r\nDirPath=" +
+    ini.writeString("Settings", "DirPath", greek);
+    EXPECT_EQ(readBytes(path()), QByteArray("[Settings]\r\nImage=") + cyrillic.toUtf8() + "\r\nDirPath=" +
                                      greek.toUtf8() + "\r\n");
-    EXPECT_EQ(ini.ReadString("Settings", "Image", ""), cyrillic);
-    EXPECT_EQ(ini.ReadString("Settings", "DirPath", ""), greek);
+    EXPECT_EQ(ini.readString("Settings", "Image", ""), cyrillic);
+    EXPECT_EQ(ini.readString("Settings", "DirPath", ""), greek);
 
     // Once nothing needs UTF-8, the file goes back to Windows-1251.
-    ini.WriteString("Settings", "DirPath", "/out");
-    EXPECT_EQ(ReadBytes(Path()), "[Settings]\r\nImage=/home/user/\xD4\xEE\xF2\xEE/\xCB\xE5\xF2\xEE.jpg\r\nDirPath=/out\r\n");
-    EXPECT_EQ(ini.ReadString("Settings", "Image", ""), cyrillic);
+    ini.writeString("Settings", "DirPath", "/out");
+    EXPECT_EQ(readBytes(path()), "[Settings]\r\nImage=/home/user/\xD4\xEE\xF2\xEE/\xCB\xE5\xF2\xEE.jpg\r\nDirPath=/out\r\n");
+    EXPECT_EQ(ini.readString("Settings", "Image", ""), cyrillic);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(IntegerSyntax, AcceptsDecimalAndHexadecimalWithinThirtyTwoBits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        EXPECT_EQ(ParseInteger(QStringView(c.text)), c.expected);
+        EXPECT_EQ(parseInteger(QStringView(c.text)), c.expected);
     }
 }
 

@@ -8,12 +8,12 @@ namespace vm {
 namespace {
 
 using test::ModeGuard;
-using test::ReadBytes;
-using test::WriteBytes;
+using test::readBytes;
+using test::writeBytes;
 
 class ListFile : public test::FolderTest {
 protected:
-    QString Path() const { return PathOf("list.txt"); }
+    QString path() const { return pathOf("list.txt"); }
 };
 
 TEST_F(ListFile, LoadSplitsAtEveryKindOfLineEnd) {
@@ -40,8 +40,8 @@ TEST_F(ListFile, LoadSplitsAtEveryKindOfLineEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(Path(), c.bytes);
-        EXPECT_EQ(LoadListFile(Path()), c.entries);
+        writeBytes(path(), c.bytes);
+        EXPECT_EQ(loadListFile(path()), c.entries);
     }
 }
 
@@ -62,31 +62,31 @@ TEST_F(ListFile, SaveEndsEveryEntryWithCrLf) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SaveListFile(Path(), c.entries);
-        EXPECT_EQ(ReadBytes(Path()), c.bytes);
-        EXPECT_EQ(LoadListFile(Path()), c.entries);
+        saveListFile(path(), c.entries);
+        EXPECT_EQ(readBytes(path()), c.bytes);
+        EXPECT_EQ(loadListFile(path()), c.entries);
     }
-    EXPECT_EQ(Contents(), QStringList{"list.txt"});
+    EXPECT_EQ(contents(), QStringList{"list.txt"});
 }
 
 TEST_F(ListFile, MissingFileCannotBeOpened) {
     try {
-        LoadListFile(Path());
+        loadListFile(path());
         ADD_FAILURE() << "a missing file was loaded";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(Path()));
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path()));
     }
 }
 
 TEST_F(ListFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldList) {
-    WriteBytes(Path(), "/a/1.jpg\r\n");
-    ModeGuard readOnly(Folder(), 0555);
-    EXPECT_THROW(SaveListFile(Path(), {}), Error);
-    EXPECT_EQ(ReadBytes(Path()), "/a/1.jpg\r\n");
-    EXPECT_EQ(Contents(), QStringList{"list.txt"});
+    writeBytes(path(), "/a/1.jpg\r\n");
+    ModeGuard readOnly(folder(), 0555);
+    EXPECT_THROW(saveListFile(path(), {}), Error);
+    EXPECT_EQ(readBytes(path()), "/a/1.jpg\r\n");
+    EXPECT_EQ(contents(), QStringList{"list.txt"});
 }
 
-double ThreadCpuMilliseconds() {
+double threadCpuMilliseconds() {
     timespec now;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
@@ -99,12 +99,12 @@ TEST_F(ListFile, HundredThousandEntriesLoadQuickly) {
     QStringList entries;
     for (int i = 0; i < 100000; ++i)
         entries.append(QStringLiteral("/home/user/Фото/Отпуск %1/IMG_%2.JPG").arg(i / 100).arg(i, 6, 10, QChar(u'0')));
-    SaveListFile(Path(), entries);
-    ASSERT_EQ(LoadListFile(Path()), entries);
+    saveListFile(path(), entries);
+    ASSERT_EQ(loadListFile(path()), entries);
 
-    const double start = ThreadCpuMilliseconds();
-    const QStringList loaded = LoadListFile(Path());
-    const double elapsed = ThreadCpuMilliseconds() - start;
+    const double start = threadCpuMilliseconds();
+    const QStringList loaded = loadListFile(path());
+    const double elapsed = threadCpuMilliseconds() - start;
     EXPECT_EQ(loaded.size(), entries.size());
     EXPECT_LT(elapsed, 100.0);
 }

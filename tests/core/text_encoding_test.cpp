@@ -8,7 +8,7 @@ namespace vm {
 namespace {
 
 // glibc's own converter is an independent witness for every byte of the upper half.
-QString IconvWindows1251(unsigned char byte) {
+QString iconvWindows1251(unsigned char byte) {
     iconv_t cd = iconv_open("UTF-8", "CP1251");
     EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
     char in[1] = {static_cast<char>(byte)};
@@ -28,12 +28,12 @@ TEST(TextEncoding, UpperHalfMatchesWindows1251) {
         if (byte == 0x98) continue;  // no character in Windows-1251; checked below
         SCOPED_TRACE(byte);
         const QByteArray bytes(1, static_cast<char>(byte));
-        const QString expected = IconvWindows1251(static_cast<unsigned char>(byte));
-        EXPECT_EQ(DecodeText(bytes), expected);
-        EXPECT_EQ(EncodeText(expected), bytes);
+        const QString expected = iconvWindows1251(static_cast<unsigned char>(byte));
+        EXPECT_EQ(decodeText(bytes), expected);
+        EXPECT_EQ(encodeText(expected), bytes);
     }
     const QByteArray undefined("\x98");
-    EXPECT_EQ(EncodeText(DecodeText(undefined)), undefined);
+    EXPECT_EQ(encodeText(decodeText(undefined)), undefined);
 }
 
 TEST(TextEncoding, DecodesValidUtf8WithHighBytesAsUtf8AndAllElseAsWindows1251) {
@@ -55,7 +55,7 @@ TEST(TextEncoding, DecodesValidUtf8WithHighBytesAsUtf8AndAllElseAsWindows1251) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DecodeText(c.bytes), c.expected);
+        EXPECT_EQ(decodeText(c.bytes), c.expected);
     }
 }
 
@@ -76,7 +76,7 @@ TEST(TextEncoding, EncodesWindows1251UnlessACharacterDoesNotFit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EncodeText(c.text), c.expected);
+        EXPECT_EQ(encodeText(c.text), c.expected);
     }
 }
 
@@ -93,7 +93,7 @@ TEST(TextEncoding, EveryTextSurvivesARoundTrip) {
     };
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(DecodeText(EncodeText(text)), text);
+        EXPECT_EQ(decodeText(encodeText(text)), text);
     }
 }
 

@@ -11,7 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static int has_name(Display* dpy, Window w, const char* name) {
+static int hasName(Display* dpy, Window w, const char* name) {
     XTextProperty prop;
     int match = 0;
     if (XGetWMName(dpy, w, &prop) && prop.value) {
@@ -21,17 +21,17 @@ static int has_name(Display* dpy, Window w, const char* name) {
     return match;
 }
 
-static int is_viewable(Display* dpy, Window w) {
+static int isViewable(Display* dpy, Window w) {
     XWindowAttributes attrs;
     return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state == IsViewable;
 }
 
-static int takes_delete(Display* dpy, Window w, Atom wm_delete) {
+static int takesDelete(Display* dpy, Window w, Atom wmDelete) {
     Atom* protocols = NULL;
     int count = 0;
     int found = 0;
     if (XGetWMProtocols(dpy, w, &protocols, &count)) {
-        for (int i = 0; i < count; ++i) found |= protocols[i] == wm_delete;
+        for (int i = 0; i < count; ++i) found |= protocols[i] == wmDelete;
         XFree(protocols);
     }
     return found;
@@ -47,13 +47,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "x_close_window: cannot open display\n");
         return 4;
     }
-    Window root_ret, parent_ret, *children = NULL;
+    Window rootRet, parentRet, *children = NULL;
     unsigned int n = 0;
     Window target = None;
     int matches = 0;
-    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root_ret, &parent_ret, &children, &n)) {
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &rootRet, &parentRet, &children, &n)) {
         for (unsigned int i = 0; i < n; ++i) {
-            if (is_viewable(dpy, children[i]) && has_name(dpy, children[i], argv[1])) {
+            if (isViewable(dpy, children[i]) && hasName(dpy, children[i], argv[1])) {
                 target = children[i];
                 ++matches;
             }
@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "x_close_window: %d viewable windows named '%s'\n", matches, argv[1]);
         status = 2;
     } else {
-        Atom wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
-        Atom wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-        if (!takes_delete(dpy, target, wm_delete)) {
+        Atom wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        Atom wmDelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+        if (!takesDelete(dpy, target, wmDelete)) {
             fprintf(stderr, "x_close_window: window 0x%lx does not take WM_DELETE_WINDOW\n", target);
             status = 3;
         } else {
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
             memset(&ev, 0, sizeof ev);
             ev.xclient.type = ClientMessage;
             ev.xclient.window = target;
-            ev.xclient.message_type = wm_protocols;
+            ev.xclient.message_type = wmProtocols;
             ev.xclient.format = 32;
-            ev.xclient.data.l[0] = (long)wm_delete;
+            ev.xclient.data.l[0] = (long)wmDelete;
             ev.xclient.data.l[1] = CurrentTime;
             XSendEvent(dpy, target, False, NoEventMask, &ev);
             XSync(dpy, False);

@@ -9,7 +9,7 @@ namespace {
 constexpr int kEntries = 100000;
 constexpr qint64 kBoundMs = 1000;
 
-QStringList ManyPaths(int count) {
+QStringList manyPaths(int count) {
     QStringList paths;
     paths.reserve(count);
     for (int i = 0; i < count; ++i) paths << QStringLiteral("/pictures/%1.jpg").arg(i);
@@ -18,26 +18,26 @@ QStringList ManyPaths(int count) {
 
 class LargeListTest : public WorkspaceTest {
 protected:
-    LargeListTest() : paths(ManyPaths(kEntries)) { timer.start(); }
+    LargeListTest() : paths_(manyPaths(kEntries)) { timer_.start(); }
 
-    qint64 Lap() { return timer.restart(); }
+    qint64 lap() { return timer_.restart(); }
 
-    const QStringList paths;
-    QElapsedTimer timer;
+    const QStringList paths_;
+    QElapsedTimer timer_;
 };
 
 TEST_F(LargeListTest, FillingTakesLittleTime) {
-    Lap();
-    ws.list.setEntries(paths);
-    EXPECT_LT(Lap(), kBoundMs) << "setEntries";
-    ws.list.setCurrent(kEntries / 2);
-    ws.list.select(kEntries / 2);
+    lap();
+    ws_.list.setEntries(paths_);
+    EXPECT_LT(lap(), kBoundMs) << "setEntries";
+    ws_.list.setCurrent(kEntries / 2);
+    ws_.list.select(kEntries / 2);
 
-    for (const QString& path : paths) ws.list.append(path);
-    EXPECT_LT(Lap(), kBoundMs) << "append one by one";
-    EXPECT_EQ(ws.list.count(), 2 * kEntries);
-    EXPECT_EQ(ws.list.current(), kEntries / 2);
-    EXPECT_TRUE(ws.list.isSelected(kEntries / 2));
+    for (const QString& path : paths_) ws_.list.append(path);
+    EXPECT_LT(lap(), kBoundMs) << "append one by one";
+    EXPECT_EQ(ws_.list.count(), 2 * kEntries);
+    EXPECT_EQ(ws_.list.current(), kEntries / 2);
+    EXPECT_TRUE(ws_.list.isSelected(kEntries / 2));
 }
 
 // The selection as the list view makes it: one range by Shift+click or Ctrl+A, or many
@@ -45,33 +45,33 @@ TEST_F(LargeListTest, FillingTakesLittleTime) {
 class LargeListRemoveTest : public LargeListTest {
 protected:
     // The list holds `paths` and the selection names its entries.
-    void RemoveAndTime(const QItemSelection& selection, const QString& expectedFirst) {
-        ws.list.selectionModel()->select(selection, QItemSelectionModel::Select);
-        ws.list.setCurrent(0);
+    void removeAndTime(const QItemSelection& selection, const QString& expectedFirst) {
+        ws_.list.selectionModel()->select(selection, QItemSelectionModel::Select);
+        ws_.list.setCurrent(0);
 
-        Lap();
-        RemoveSelected(ws);
-        const qint64 elapsed = Lap();
+        lap();
+        removeSelected(ws_);
+        const qint64 elapsed = lap();
 
-        EXPECT_EQ(dialogs.shown.size(), 1);
-        ASSERT_EQ(ws.list.count(), kEntries / 2);
-        EXPECT_EQ(ws.list.at(0), expectedFirst);
-        EXPECT_EQ(ws.list.at(kEntries / 2 - 1), paths.last());
+        EXPECT_EQ(dialogs_.shown.size(), 1);
+        ASSERT_EQ(ws_.list.count(), kEntries / 2);
+        EXPECT_EQ(ws_.list.at(0), expectedFirst);
+        EXPECT_EQ(ws_.list.at(kEntries / 2 - 1), paths_.last());
         EXPECT_LT(elapsed, kBoundMs) << "removing " << kEntries / 2 << " entries took " << elapsed << " ms";
     }
 };
 
 TEST_F(LargeListRemoveTest, HalfTheEntriesAsOneRange) {
-    ws.list.setEntries(paths);
-    const QItemSelection firstHalf(ws.list.index(0), ws.list.index(kEntries / 2 - 1));
-    RemoveAndTime(firstHalf, paths[kEntries / 2]);
+    ws_.list.setEntries(paths_);
+    const QItemSelection firstHalf(ws_.list.index(0), ws_.list.index(kEntries / 2 - 1));
+    removeAndTime(firstHalf, paths_[kEntries / 2]);
 }
 
 TEST_F(LargeListRemoveTest, EveryOtherEntry) {
-    ws.list.setEntries(paths);
+    ws_.list.setEntries(paths_);
     QItemSelection evenEntries;
-    for (int i = 0; i < kEntries; i += 2) evenEntries.select(ws.list.index(i), ws.list.index(i));
-    RemoveAndTime(evenEntries, paths[1]);
+    for (int i = 0; i < kEntries; i += 2) evenEntries.select(ws_.list.index(i), ws_.list.index(i));
+    removeAndTime(evenEntries, paths_[1]);
 }
 
 }  // namespace

@@ -14,27 +14,27 @@ class RemoveTest : public WorkspaceTest {
 protected:
     RemoveTest() {
         for (int i = 0; i < 4; ++i)
-            paths << Picture(QStringLiteral("%1.jpg").arg(QChar(u'a' + i)), 10 * (i + 1), 20);
-        ws.session.CurrentPicture = QStringLiteral("as shown before");
-        ws.label.setText(QStringLiteral("stamp"));
-        ws.label.setLabelLeft(17);
-        ws.preview.load(paths[0]);
+            paths_ << picture(QStringLiteral("%1.jpg").arg(QChar(u'a' + i)), 10 * (i + 1), 20);
+        ws_.session.currentPicture = QStringLiteral("as shown before");
+        ws_.label.setText(QStringLiteral("stamp"));
+        ws_.label.setLabelLeft(17);
+        ws_.preview.load(paths_[0]);
     }
 
-    QStringList Entries(std::initializer_list<int> indexes) const {
+    QStringList entries(std::initializer_list<int> indexes) const {
         QStringList result;
-        for (int i : indexes) result << paths[i];
+        for (int i : indexes) result << paths_[i];
         return result;
     }
 
-    void ExpectStampUntouched() {
-        EXPECT_EQ(ws.session.CurrentPicture, QStringLiteral("as shown before"));
-        EXPECT_EQ(ws.label.text(), QStringLiteral("stamp"));
-        EXPECT_TRUE(ws.label.isVisible());
-        EXPECT_EQ(ws.label.LabelLeft(), 17);
+    void expectStampUntouched() {
+        EXPECT_EQ(ws_.session.currentPicture, QStringLiteral("as shown before"));
+        EXPECT_EQ(ws_.label.text(), QStringLiteral("stamp"));
+        EXPECT_TRUE(ws_.label.isVisible());
+        EXPECT_EQ(ws_.label.labelLeft(), 17);
     }
 
-    QStringList paths;
+    QStringList paths_;
 };
 
 TEST_F(RemoveTest, RefusesWithAMessageAndRemovesNothing) {
@@ -54,32 +54,32 @@ TEST_F(RemoveTest, RefusesWithAMessageAndRemovesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QStringList entries = paths.mid(0, c.count);
-        SetList(entries, c.current, c.selected);
-        dialogs.shown.clear();
-        dialogs.answers = c.answers;
+        const QStringList entries = paths_.mid(0, c.count);
+        setList(entries, c.current, c.selected);
+        dialogs_.shown.clear();
+        dialogs_.answers = c.answers;
 
-        RemoveSelected(ws);
+        removeSelected(ws_);
 
-        EXPECT_EQ(dialogs.shown, c.shown);
-        EXPECT_EQ(ws.list.entries(), entries);
-        for (int i : c.selected) EXPECT_TRUE(ws.list.isSelected(i)) << i;
-        EXPECT_EQ(ws.preview.size(), QSize(10, 20));
-        ExpectStampUntouched();
+        EXPECT_EQ(dialogs_.shown, c.shown);
+        EXPECT_EQ(ws_.list.entries(), entries);
+        for (int i : c.selected) EXPECT_TRUE(ws_.list.isSelected(i)) << i;
+        EXPECT_EQ(ws_.preview.size(), QSize(10, 20));
+        expectStampUntouched();
     }
 }
 
 TEST_F(RemoveTest, LastEntryEmptiesPreviewHidesStampAndForgetsThePicture) {
-    SetList(Entries({2}), 0, {0});
+    setList(entries({2}), 0, {0});
 
-    RemoveSelected(ws);
+    removeSelected(ws_);
 
-    EXPECT_EQ(dialogs.shown, QStringList{kAskRemove});
-    EXPECT_EQ(ws.list.count(), 0);
-    EXPECT_TRUE(ws.preview.picture().isNull());
-    EXPECT_FALSE(ws.label.isVisible());
-    EXPECT_TRUE(ws.session.CurrentPicture.isEmpty());
-    EXPECT_EQ(ws.label.text(), QStringLiteral("stamp"));
+    EXPECT_EQ(dialogs_.shown, QStringList{kAskRemove});
+    EXPECT_EQ(ws_.list.count(), 0);
+    EXPECT_TRUE(ws_.preview.picture().isNull());
+    EXPECT_FALSE(ws_.label.isVisible());
+    EXPECT_TRUE(ws_.session.currentPicture.isEmpty());
+    EXPECT_EQ(ws_.label.text(), QStringLiteral("stamp"));
 }
 
 // After the removal the list moves its focus mark by its own rule; the command then steps one
@@ -94,79 +94,79 @@ TEST_F(RemoveTest, SeveralEntriesRemoveTheSelectedAndLoadTheEntryAfterTheCurrent
         int previewWidth;  // 0: the preview stays empty
     };
     const Case cases[] = {
-        {"current in the middle with another below", 1, {1, 3}, Entries({0, 2}), 1, 30},
-        {"two neighbours", 2, {1, 2}, Entries({0, 3}), 1, 40},
-        {"no entry after the current one", 3, {3}, Entries({0, 1, 2}), 2, 0},
+        {"current in the middle with another below", 1, {1, 3}, entries({0, 2}), 1, 30},
+        {"two neighbours", 2, {1, 2}, entries({0, 3}), 1, 40},
+        {"no entry after the current one", 3, {3}, entries({0, 1, 2}), 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ws.preview.load(paths[0]);
-        SetList(paths, c.current, c.selected);
-        dialogs.shown.clear();
+        ws_.preview.load(paths_[0]);
+        setList(paths_, c.current, c.selected);
+        dialogs_.shown.clear();
 
-        RemoveSelected(ws);
+        removeSelected(ws_);
 
-        EXPECT_EQ(dialogs.shown, QStringList{kAskRemove});
-        EXPECT_EQ(ws.list.entries(), c.remaining);
-        EXPECT_EQ(ws.list.current(), c.newCurrent);
+        EXPECT_EQ(dialogs_.shown, QStringList{kAskRemove});
+        EXPECT_EQ(ws_.list.entries(), c.remaining);
+        EXPECT_EQ(ws_.list.current(), c.newCurrent);
         if (c.previewWidth == 0) {
-            EXPECT_TRUE(ws.preview.picture().isNull());
+            EXPECT_TRUE(ws_.preview.picture().isNull());
         } else {
-            EXPECT_EQ(ws.preview.picture().width(), c.previewWidth);
+            EXPECT_EQ(ws_.preview.picture().width(), c.previewWidth);
         }
-        ExpectStampUntouched();
+        expectStampUntouched();
     }
 }
 
 TEST_F(RemoveTest, UnreadablePictureAfterTheRemovalLeavesThePreviewEmpty) {
-    const QString damaged = PathOf(QStringLiteral("damaged.jpg"));
+    const QString damaged = pathOf(QStringLiteral("damaged.jpg"));
     {
         QFile file(damaged);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    SetList({paths[0], paths[1], damaged}, 1, {1});
+    setList({paths_[0], paths_[1], damaged}, 1, {1});
 
-    RemoveSelected(ws);
+    removeSelected(ws_);
 
-    EXPECT_EQ(ws.list.entries(), QStringList({paths[0], damaged}));
-    EXPECT_EQ(ws.list.current(), 1);
-    EXPECT_TRUE(ws.preview.picture().isNull());
-    ExpectStampUntouched();
+    EXPECT_EQ(ws_.list.entries(), QStringList({paths_[0], damaged}));
+    EXPECT_EQ(ws_.list.current(), 1);
+    EXPECT_TRUE(ws_.preview.picture().isNull());
+    expectStampUntouched();
 }
 
 TEST_F(RemoveTest, ClearListAsksAndEmptiesEverythingButTheStampsVisibility) {
-    ClearList(ws);
-    EXPECT_EQ(dialogs.shown, QStringList{kListEmpty});
+    clearList(ws_);
+    EXPECT_EQ(dialogs_.shown, QStringList{kListEmpty});
 
-    SetList(paths, 2, {1});
-    dialogs.shown.clear();
-    dialogs.answers = {false};
-    ClearList(ws);
-    EXPECT_EQ(dialogs.shown, QStringList{kAskClear});
-    EXPECT_EQ(ws.list.entries(), paths);
-    ExpectStampUntouched();
+    setList(paths_, 2, {1});
+    dialogs_.shown.clear();
+    dialogs_.answers = {false};
+    clearList(ws_);
+    EXPECT_EQ(dialogs_.shown, QStringList{kAskClear});
+    EXPECT_EQ(ws_.list.entries(), paths_);
+    expectStampUntouched();
 
     for (bool visible : {true, false}) {
         SCOPED_TRACE(visible ? "stamp visible" : "stamp hidden");
-        SetList(paths, 2, {1});
-        ws.preview.load(paths[2]);
-        ws.session.CurrentPicture = paths[2];
-        ws.session.BatchIndex = 7;
-        ws.label.setText(QStringLiteral("stamp"));
-        ws.label.setVisible(visible);
-        dialogs.shown.clear();
+        setList(paths_, 2, {1});
+        ws_.preview.load(paths_[2]);
+        ws_.session.currentPicture = paths_[2];
+        ws_.session.batchIndex = 7;
+        ws_.label.setText(QStringLiteral("stamp"));
+        ws_.label.setVisible(visible);
+        dialogs_.shown.clear();
 
-        ClearList(ws);
+        clearList(ws_);
 
-        EXPECT_EQ(dialogs.shown, QStringList{kAskClear});
-        EXPECT_EQ(ws.list.count(), 0);
-        EXPECT_EQ(ws.list.current(), -1);
-        EXPECT_TRUE(ws.preview.picture().isNull());
-        EXPECT_TRUE(ws.session.CurrentPicture.isEmpty());
-        EXPECT_TRUE(ws.label.text().isEmpty());
-        EXPECT_EQ(ws.label.isVisible(), visible);
-        EXPECT_EQ(ws.session.BatchIndex, 7);
+        EXPECT_EQ(dialogs_.shown, QStringList{kAskClear});
+        EXPECT_EQ(ws_.list.count(), 0);
+        EXPECT_EQ(ws_.list.current(), -1);
+        EXPECT_TRUE(ws_.preview.picture().isNull());
+        EXPECT_TRUE(ws_.session.currentPicture.isEmpty());
+        EXPECT_TRUE(ws_.label.text().isEmpty());
+        EXPECT_EQ(ws_.label.isVisible(), visible);
+        EXPECT_EQ(ws_.session.batchIndex, 7);
     }
 }
 

@@ -13,11 +13,11 @@ TEST_F(SaveAsTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
     testing::ScriptedDialogs dialogs;
     Dialogs::SaveChoice last;
 
-    SaveStampedPictureAs(dialogs, true, last, label_, preview_, QStringLiteral("80"));
+    saveStampedPictureAs(dialogs, true, last, label_, preview_, QStringLiteral("80"));
     EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("warn: Ошибка.Список пуст!")});
 
     dialogs.shown.clear();
-    SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));  // cancelled
+    saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));  // cancelled
     EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("save")});
     EXPECT_EQ(dialogs.lastFilters, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}));
     EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
@@ -31,11 +31,11 @@ TEST_F(SaveAsTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
     };
     for (const Case& c : cases) {
         dialogs.saveChoices.push_back(Dialogs::SaveChoice{dir_.filePath(c.name), c.type});
-        SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
-        EXPECT_TRUE(ReadAll(dir_.filePath(c.written)).startsWith(c.magic)) << c.written.toStdString();
+        saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
+        EXPECT_TRUE(readAll(dir_.filePath(c.written)).startsWith(c.magic)) << c.written.toStdString();
         EXPECT_EQ(last.type, c.type);
     }
-    SaveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
+    saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
     EXPECT_EQ(dialogs.lastSaveInitial->path, dir_.filePath(QStringLiteral("my.pics/photo")));
     EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
 }

@@ -9,54 +9,54 @@ namespace {
 class SaveListTest : public WorkspaceTest {
 protected:
     SaveListTest() {
-        ws.session.ProgramFolder = MakeFolder(QStringLiteral("program"));
-        listFile = ws.session.ProgramFolder + QStringLiteral("/list.txt");
+        ws_.session.programFolder = makeFolder(QStringLiteral("program"));
+        listFile_ = ws_.session.programFolder + QStringLiteral("/list.txt");
     }
 
-    void WriteOldList() {
-        QFile file(listFile);
+    void writeOldList() {
+        QFile file(listFile_);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old\r\n");
     }
 
-    QString listFile;
+    QString listFile_;
 };
 
 TEST_F(SaveListTest, WritesEveryEntryWithCrLfBesideTheProgramAndSaysNothing) {
-    WriteOldList();
-    SetList({QStringLiteral("/p/a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b c.bmp")}, 1, {2});
+    writeOldList();
+    setList({QStringLiteral("/p/a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b c.bmp")}, 1, {2});
 
-    SaveList(ws);
+    saveList(ws_);
 
-    EXPECT_EQ(FileBytes(listFile), QByteArray("/p/a.jpg\r\n/p/a.jpg\r\n/p/b c.bmp\r\n"));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(fileBytes(listFile_), QByteArray("/p/a.jpg\r\n/p/a.jpg\r\n/p/b c.bmp\r\n"));
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
 TEST_F(SaveListTest, EmptyListReplacesTheFileWithNoBytes) {
-    WriteOldList();
+    writeOldList();
 
-    SaveList(ws);
+    saveList(ws_);
 
-    ASSERT_TRUE(QFileInfo::exists(listFile));
-    EXPECT_EQ(QFileInfo(listFile).size(), 0);
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(listFile_));
+    EXPECT_EQ(QFileInfo(listFile_).size(), 0);
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
 TEST_F(SaveListTest, FolderThatCannotBeWrittenIsIgnoredQuietly) {
-    WriteOldList();
-    SetList({QStringLiteral("/p/a.jpg")}, 0);
-    const QByteArray folder = QFile::encodeName(ws.session.ProgramFolder);
+    writeOldList();
+    setList({QStringLiteral("/p/a.jpg")}, 0);
+    const QByteArray folder = QFile::encodeName(ws_.session.programFolder);
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
 
-    EXPECT_NO_THROW(SaveList(ws));
+    EXPECT_NO_THROW(saveList(ws_));
 
     ::chmod(folder.constData(), 0755);
-    EXPECT_EQ(FileBytes(listFile), QByteArray("old\r\n"));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(fileBytes(listFile_), QByteArray("old\r\n"));
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
 
-    ws.session.ProgramFolder = PathOf(QStringLiteral("no such folder"));
-    EXPECT_NO_THROW(SaveList(ws));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    ws_.session.programFolder = pathOf(QStringLiteral("no such folder"));
+    EXPECT_NO_THROW(saveList(ws_));
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
 }  // namespace

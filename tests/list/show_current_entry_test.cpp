@@ -7,40 +7,40 @@ namespace {
 class ShowCurrentEntryTest : public WorkspaceTest {
 protected:
     ShowCurrentEntryTest() {
-        shown = Picture(QStringLiteral("shown.jpg"), 120, 90, Qt::red);
-        ws.preview.load(shown);
-        ws.session.CurrentPicture = shown;
-        ws.LastListPath = shown;
-        ws.session.Date = QStringLiteral("1");
-        ws.session.Text = QStringLiteral("Hi");
-        ws.session.LeftRatio = 0.5;
-        ws.session.Color = 0x00FF00;
-        ws.label.setText(QStringLiteral("before"));
-        ws.label.setLabelLeft(3);
+        shown_ = picture(QStringLiteral("shown.jpg"), 120, 90, Qt::red);
+        ws_.preview.load(shown_);
+        ws_.session.currentPicture = shown_;
+        ws_.lastListPath = shown_;
+        ws_.session.date = QStringLiteral("1");
+        ws_.session.text = QStringLiteral("Hi");
+        ws_.session.leftRatio = 0.5;
+        ws_.session.color = 0x00FF00;
+        ws_.label.setText(QStringLiteral("before"));
+        ws_.label.setLabelLeft(3);
     }
 
-    QString shown;
+    QString shown_;
 };
 
 TEST_F(ShowCurrentEntryTest, LoadsTheEntryComposesTheStampAndPlacesIt) {
-    const QString picture = Picture(QStringLiteral("picture.bmp"), 200, 100, Qt::blue);
-    SetList({shown, picture}, 1);
+    const QString shownPicture = picture(QStringLiteral("picture.bmp"), 200, 100, Qt::blue);
+    setList({shown_, shownPicture}, 1);
 
-    ShowCurrentEntry(ws);
+    showCurrentEntry(ws_);
 
-    EXPECT_EQ(ws.LastListPath, picture);
-    EXPECT_EQ(ws.session.CurrentPicture, picture);
-    EXPECT_EQ(ws.preview.size(), QSize(200, 100));
-    EXPECT_EQ(ws.label.text(), QStringLiteral("04.03.2021 Hi"));
-    EXPECT_EQ(ws.label.LabelLeft(), 100);
-    EXPECT_EQ(ws.dialogFont.colorRef(), 0x00FF00);
-    EXPECT_FALSE(ws.list.isSelected(1));
+    EXPECT_EQ(ws_.lastListPath, shownPicture);
+    EXPECT_EQ(ws_.session.currentPicture, shownPicture);
+    EXPECT_EQ(ws_.preview.size(), QSize(200, 100));
+    EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 Hi"));
+    EXPECT_EQ(ws_.label.labelLeft(), 100);
+    EXPECT_EQ(ws_.dialogFont.colorRef(), 0x00FF00);
+    EXPECT_FALSE(ws_.list.isSelected(1));
 }
 
 // A missing file empties the preview and the stamp still follows it (with no date);
 // a damaged one stops before the stamp and leaves the old picture up.
 TEST_F(ShowCurrentEntryTest, PictureThatCannotBeShown) {
-    const QString damaged = PathOf(QStringLiteral("damaged.jpg"));
+    const QString damaged = pathOf(QStringLiteral("damaged.jpg"));
     {
         QFile file(damaged);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -52,35 +52,35 @@ TEST_F(ShowCurrentEntryTest, PictureThatCannotBeShown) {
         bool previewEmpty;
         QString text;
     };
-    for (const Case& c : {Case{"missing", PathOf(QStringLiteral("missing.jpg")), true, QStringLiteral(" Hi")},
+    for (const Case& c : {Case{"missing", pathOf(QStringLiteral("missing.jpg")), true, QStringLiteral(" Hi")},
                           Case{"damaged", damaged, false, QStringLiteral("before")}}) {
         SCOPED_TRACE(c.what);
-        ws.preview.load(shown);
-        ws.label.setText(QStringLiteral("before"));
-        SetList({c.path}, 0);
+        ws_.preview.load(shown_);
+        ws_.label.setText(QStringLiteral("before"));
+        setList({c.path}, 0);
 
-        EXPECT_NO_THROW(ShowCurrentEntry(ws));
+        EXPECT_NO_THROW(showCurrentEntry(ws_));
 
-        EXPECT_EQ(ws.session.CurrentPicture, c.path);
-        EXPECT_EQ(ws.LastListPath, c.path);
-        EXPECT_EQ(ws.preview.picture().isNull(), c.previewEmpty);
-        EXPECT_EQ(ws.preview.size(), QSize(120, 90));
-        EXPECT_EQ(ws.label.text(), c.text);
+        EXPECT_EQ(ws_.session.currentPicture, c.path);
+        EXPECT_EQ(ws_.lastListPath, c.path);
+        EXPECT_EQ(ws_.preview.picture().isNull(), c.previewEmpty);
+        EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
+        EXPECT_EQ(ws_.label.text(), c.text);
     }
 }
 
 TEST_F(ShowCurrentEntryTest, NoCurrentEntryDoesNothing) {
-    for (const QStringList& entries : {QStringList{}, QStringList{PathOf(QStringLiteral("other.jpg"))}}) {
-        SetList(entries, -1);
+    for (const QStringList& entries : {QStringList{}, QStringList{pathOf(QStringLiteral("other.jpg"))}}) {
+        setList(entries, -1);
 
-        EXPECT_NO_THROW(ShowCurrentEntry(ws));
+        EXPECT_NO_THROW(showCurrentEntry(ws_));
 
-        EXPECT_EQ(ws.session.CurrentPicture, shown);
-        EXPECT_EQ(ws.LastListPath, shown);
-        EXPECT_EQ(ws.preview.size(), QSize(120, 90));
-        EXPECT_FALSE(ws.preview.picture().isNull());
-        EXPECT_EQ(ws.label.text(), QStringLiteral("before"));
-        EXPECT_EQ(ws.label.LabelLeft(), 3);
+        EXPECT_EQ(ws_.session.currentPicture, shown_);
+        EXPECT_EQ(ws_.lastListPath, shown_);
+        EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
+        EXPECT_FALSE(ws_.preview.picture().isNull());
+        EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
+        EXPECT_EQ(ws_.label.labelLeft(), 3);
     }
 }
 

@@ -25,23 +25,23 @@ namespace vm::testing {
 
 // The file time every test picture gets: an odd hour digit count and even seconds, so the
 // date-only cut and the even-second rounding both leave it as written.
-inline QDateTime PictureTime() {
+inline QDateTime pictureTime() {
     return QDateTime(QDate(2021, 3, 4), QTime(9, 5, 8));
 }
 
-inline QByteArray FileBytes(const QString& path) {
+inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 
 // JPEG pictures come back a few steps off the colour they were written in.
-inline bool NearColour(QColor actual, QColor expected) {
+inline bool nearColour(QColor actual, QColor expected) {
     return std::abs(actual.red() - expected.red()) <= 8 && std::abs(actual.green() - expected.green()) <= 8 &&
            std::abs(actual.blue() - expected.blue()) <= 8;
 }
 
-inline QSet<QString> FolderNames(const QString& folder) {
+inline QSet<QString> folderNames(const QString& folder) {
     const QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return {names.begin(), names.end()};
@@ -52,38 +52,38 @@ inline QSet<QString> FolderNames(const QString& folder) {
 class WorkspaceTest : public ::testing::Test {
 protected:
     WorkspaceTest() {
-        SetCurrentRegionalFormat(RegionalFormat{});  // dd.MM.yyyy, 24-hour, "9:05:08"
-        ws.dialogs = &dialogs;
+        setCurrentRegionalFormat(RegionalFormat{});  // dd.MM.yyyy, 24-hour, "9:05:08"
+        ws_.dialogs = &dialogs_;
     }
 
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
-    QString Root() const { return dir_.path(); }
+    QString pathOf(const QString& name) const { return dir_.filePath(name); }
+    QString root() const { return dir_.path(); }
 
     // Writes a real picture under the temporary folder and gives it the test's file time.
-    QString Picture(const QString& name, int width, int height, QColor colour = Qt::gray) {
-        const QString path = PathOf(name);
+    QString picture(const QString& name, int width, int height, QColor colour = Qt::gray) {
+        const QString path = pathOf(name);
         WritePicture(path, width, height, colour);
-        SetFileTime(path, PictureTime());
+        SetFileTime(path, pictureTime());
         return path;
     }
 
-    QString MakeFolder(const QString& name) {
-        EXPECT_TRUE(QDir(Root()).mkpath(name));
-        return PathOf(name);
+    QString makeFolder(const QString& name) {
+        EXPECT_TRUE(QDir(root()).mkpath(name));
+        return pathOf(name);
     }
 
     // The list as the user left it: these entries, entry `current` carrying the focus mark,
     // and the `selected` entries selected.
-    void SetList(const QStringList& entries, int current, std::initializer_list<int> selected = {}) {
-        ws.list.setEntries(entries);
-        ws.list.setCurrent(current);
-        for (int index : selected) ws.list.select(index);
+    void setList(const QStringList& entries, int current, std::initializer_list<int> selected = {}) {
+        ws_.list.setEntries(entries);
+        ws_.list.setCurrent(current);
+        for (int index : selected) ws_.list.select(index);
     }
 
-    static QSize PictureSize(const QString& path) { return LoadPicture(path).size(); }
+    static QSize pictureSize(const QString& path) { return loadPicture(path).size(); }
 
-    ScriptedDialogs dialogs;
-    Workspace ws;
+    ScriptedDialogs dialogs_;
+    Workspace ws_;
 
 private:
     QTemporaryDir dir_;

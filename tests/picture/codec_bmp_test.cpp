@@ -27,17 +27,17 @@ TEST(CodecBmp, HeadersAndBottomUpRowsByteForByte) {
         // the bottom row first, then the top row; 12 bytes each, no padding
         0x11, 0x12, 0x13, 0, 0x14, 0x15, 0x16, 0, 0x17, 0x18, 0x19, 0,
         0x01, 0x02, 0x03, 0, 0x04, 0x05, 0x06, 0, 0x07, 0x08, 0x09, 0};
-    EXPECT_EQ(EncodeBmp(rows), QByteArray(reinterpret_cast<const char*>(expected), sizeof expected));
+    EXPECT_EQ(encodeBmp(rows), QByteArray(reinterpret_cast<const char*>(expected), sizeof expected));
 }
 
 TEST(CodecBmp, ReadsBackAsTheSamePicture) {
-    const QImage source = test::GradientPicture(37, 29);
-    QByteArray bmp = EncodeBmp(test::RowsOf(source));
+    const QImage source = test::gradientPicture(37, 29);
+    QByteArray bmp = encodeBmp(test::rowsOf(source));
     QBuffer buffer(&bmp);
     QImageReader reader(&buffer, "bmp");
     const QImage read = reader.read();
     ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
-    EXPECT_EQ(test::MaxChannelDifference(read, source), 0);
+    EXPECT_EQ(test::maxChannelDifference(read, source), 0);
 }
 
 // The header's sizes are 32-bit: a canvas whose pixels would not fit is refused before a
@@ -53,7 +53,7 @@ TEST(CodecBmp, SizesTheHeaderCannotHoldAreRefused) {
             ADD_FAILURE() << "row asked for";
             return nullptr;
         }};
-        EXPECT_EQ(test::ErrorOf([&] { EncodeBmp(rows); }),
+        EXPECT_EQ(test::errorOf([&] { encodeBmp(rows); }),
                   QStringLiteral("A picture of %1 x %2 pixels cannot be written as BMP")
                       .arg(c.width)
                       .arg(c.height));

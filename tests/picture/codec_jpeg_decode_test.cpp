@@ -11,16 +11,16 @@
 namespace vm {
 namespace {
 
-using test::AllOpaque;
-using test::ErrorOf;
-using test::GradientPicture;
-using test::MaxChannelDifference;
+using test::allOpaque;
+using test::errorOf;
+using test::gradientPicture;
+using test::maxChannelDifference;
 
-QString JpegError(int code) {
+QString jpegError(int code) {
     return QStringLiteral("JPEG error #%1").arg(code);
 }
 
-QImage Grayscale(const QImage& image) {
+QImage grayscale(const QImage& image) {
     QImage gray = image;
     for (int y = 0; y < gray.height(); ++y) {
         for (int x = 0; x < gray.width(); ++x) {
@@ -32,8 +32,8 @@ QImage Grayscale(const QImage& image) {
     return gray;
 }
 
-QByteArray ReferenceJpeg(const QImage& source, const QStringList& cjpegArguments) {
-    return test::RunTool(QStringLiteral("cjpeg"), cjpegArguments, test::AsPpm(source));
+QByteArray referenceJpeg(const QImage& source, const QStringList& cjpegArguments) {
+    return test::runTool(QStringLiteral("cjpeg"), cjpegArguments, test::asPpm(source));
 }
 
 // Files of every kind the reference encoder makes decode to exactly the pixels the reference
@@ -56,28 +56,28 @@ TEST(CodecJpegDecode, MatchesReferenceDecoderForEveryEncoding) {
         {"progressive grayscale", {"-quality", "90", "-grayscale", "-progressive"}, true},
     };
     // An odd size leaves partial blocks at the right and bottom edges.
-    const QImage source = GradientPicture(61, 45);
+    const QImage source = gradientPicture(61, 45);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray jpeg = ReferenceJpeg(source, c.cjpegArguments);
+        const QByteArray jpeg = referenceJpeg(source, c.cjpegArguments);
         const QImage reference =
-            test::FromPnm(test::RunTool(QStringLiteral("djpeg"), {"-pnm"}, jpeg));
+            test::fromPnm(test::runTool(QStringLiteral("djpeg"), {"-pnm"}, jpeg));
         ASSERT_FALSE(reference.isNull());
 
-        const QImage decoded = DecodeJpeg(jpeg);
+        const QImage decoded = decodeJpeg(jpeg);
         EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
-        EXPECT_TRUE(AllOpaque(decoded));
-        EXPECT_EQ(MaxChannelDifference(decoded, reference), 0);
-        EXPECT_LE(MaxChannelDifference(decoded, c.gray ? Grayscale(source) : source), 6);
+        EXPECT_TRUE(allOpaque(decoded));
+        EXPECT_EQ(maxChannelDifference(decoded, reference), 0);
+        EXPECT_LE(maxChannelDifference(decoded, c.gray ? grayscale(source) : source), 6);
     }
 }
 
 TEST(CodecJpegDecode, OwnEncoderRoundTripsWithinJpegTolerance) {
-    const QImage source = GradientPicture(200, 120);
-    const QImage decoded = DecodeJpeg(EncodeJpeg(test::RowsOf(source), 95));
+    const QImage source = gradientPicture(200, 120);
+    const QImage decoded = decodeJpeg(encodeJpeg(test::rowsOf(source), 95));
     EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
-    EXPECT_TRUE(AllOpaque(decoded));
-    EXPECT_LE(MaxChannelDifference(decoded, source), 6);
+    EXPECT_TRUE(allOpaque(decoded));
+    EXPECT_LE(maxChannelDifference(decoded, source), 6);
 }
 
 // The fixtures hold three stripes of 16 rows: red, lime, 50 % grey. The YCCK file is
@@ -100,25 +100,25 @@ TEST(CodecJpegDecode, CmykAndYcckColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray jpeg = test::ReadFileBytes(QStringLiteral(VM_FIXTURES "/") + c.file);
-        if (c.withoutAdobeMarker) jpeg = test::WithoutSegments(jpeg, 0xEE);
-        const QImage decoded = DecodeJpeg(jpeg);
+        QByteArray jpeg = test::readFileBytes(QStringLiteral(VM_FIXTURES "/") + c.file);
+        if (c.withoutAdobeMarker) jpeg = test::withoutSegments(jpeg, 0xEE);
+        const QImage decoded = decodeJpeg(jpeg);
         ASSERT_EQ(decoded.size(), QSize(16, 48));
         EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
-        EXPECT_TRUE(AllOpaque(decoded));
+        EXPECT_TRUE(allOpaque(decoded));
         for (int stripe = 0; stripe < 3; ++stripe) {
             QImage expected(16, 16, QImage::Format_RGB32);
             expected.fill(c.stripes[stripe]);
-            EXPECT_LE(MaxChannelDifference(decoded.copy(0, stripe * 16, 16, 16), expected), 6)
+            EXPECT_LE(maxChannelDifference(decoded.copy(0, stripe * 16, 16, 16), expected), 6)
                 << "stripe " << stripe;
         }
     }
 }
 
 TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
-    const QImage source = GradientPicture(61, 45);
-    const QByteArray baseline = EncodeJpeg(test::RowsOf(source), 90);
-    const QByteArray progressive = ReferenceJpeg(source, {"-progressive"});
+    const QImage source = gradientPicture(61, 45);
+    const QByteArray baseline = encodeJpeg(test::rowsOf(source), 90);
+    const QByteArray progressive = referenceJpeg(source, {"-progressive"});
     QByteArray noise(1000, Qt::Uninitialized);
     QRandomGenerator random(42);
     for (char& b : noise) b = char(random.bounded(0xFF));  // never 0xFF, so never an SOI
@@ -136,32 +136,32 @@ TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
         {"end marker missing", baseline.chopped(2), JWRN_JPEG_EOF},
         {"progressive cut between scans", progressive.left(progressive.size() / 2), JWRN_JPEG_EOF},
         // The file ends properly, but its scan holds fewer rows than the header claims.
-        {"scan shorter than the frame", test::WithClaimedSize(baseline, 61, 90), JWRN_HIT_MARKER},
-        {"progressive scans shorter than the frame", test::WithClaimedSize(progressive, 61, 90),
+        {"scan shorter than the frame", test::withClaimedSize(baseline, 61, 90), JWRN_HIT_MARKER},
+        {"progressive scans shorter than the frame", test::withClaimedSize(progressive, 61, 90),
          JWRN_HIT_MARKER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ErrorOf([&] { DecodeJpeg(c.bytes); }), JpegError(c.code));
+        EXPECT_EQ(errorOf([&] { decodeJpeg(c.bytes); }), jpegError(c.code));
     }
 }
 
 // Cameras and editors leave stray bytes between segments; libjpeg skips them with a warning.
 TEST(CodecJpegDecode, StrayBytesBetweenSegmentsAreSkipped) {
-    const QByteArray clean = EncodeJpeg(test::RowsOf(GradientPicture(61, 45)), 90);
-    const std::vector<test::JpegSegment> segments = test::JpegSegments(clean);
-    const test::JpegSegment* frame = test::FindSegment(segments, 0xC0);
+    const QByteArray clean = encodeJpeg(test::rowsOf(gradientPicture(61, 45)), 90);
+    const std::vector<test::JpegSegment> segments = test::jpegSegments(clean);
+    const test::JpegSegment* frame = test::findSegment(segments, 0xC0);
     ASSERT_NE(frame, nullptr);
     QByteArray padded = clean;
     padded.insert(frame->offset, QByteArray("\x00\x11\x22", 3));
-    EXPECT_EQ(DecodeJpeg(padded), DecodeJpeg(clean));
+    EXPECT_EQ(decodeJpeg(padded), decodeJpeg(clean));
 }
 
 // A header may claim any size; nothing is allocated for one beyond the cap of 2^28 pixels.
 TEST(CodecJpegDecode, ClaimedSizeIsCappedBeforeAnyAllocation) {
-    const QImage source = GradientPicture(61, 45);
-    const QByteArray baseline = EncodeJpeg(test::RowsOf(source), 90);
-    const QByteArray progressive = ReferenceJpeg(source, {"-progressive"});
+    const QImage source = gradientPicture(61, 45);
+    const QByteArray baseline = encodeJpeg(test::rowsOf(source), 90);
+    const QByteArray progressive = referenceJpeg(source, {"-progressive"});
     struct Case {
         const char* name;
         const QByteArray& jpeg;
@@ -179,8 +179,8 @@ TEST(CodecJpegDecode, ClaimedSizeIsCappedBeforeAnyAllocation) {
         SCOPED_TRACE(c.name);
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(ErrorOf([&] { DecodeJpeg(test::WithClaimedSize(c.jpeg, c.width, c.height)); }),
-                  JpegError(c.code));
+        EXPECT_EQ(errorOf([&] { decodeJpeg(test::withClaimedSize(c.jpeg, c.width, c.height)); }),
+                  jpegError(c.code));
         EXPECT_LT(timer.elapsed(), 1000);
     }
 }

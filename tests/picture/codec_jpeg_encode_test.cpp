@@ -13,7 +13,7 @@
 namespace vm {
 namespace {
 
-using test::ByteAt;
+using test::byteAt;
 using test::JpegSegment;
 
 // The example tables of the JPEG standard (Annex K), in natural order.
@@ -36,7 +36,7 @@ constexpr std::array<int, 64> kZigzag = {
 
 // libjpeg's scaling: quality limited to 1..100, then 5000/q below 50 and 200-2q from 50 on;
 // entries rounded, at least 1 and, for a baseline file, at most 255. Zigzag order.
-std::vector<int> ScaledTable(const std::array<int, 64>& table, int quality) {
+std::vector<int> scaledTable(const std::array<int, 64>& table, int quality) {
     const int q = std::clamp(quality, 1, 100);
     const int scale = q < 50 ? 5000 / q : 200 - 2 * q;
     std::vector<int> zigzag(64);
@@ -46,20 +46,20 @@ std::vector<int> ScaledTable(const std::array<int, 64>& table, int quality) {
 }
 
 // The 8-bit tables of a DQT segment, by table number.
-std::vector<std::pair<int, std::vector<int>>> QuantTables(const QByteArray& payload) {
+std::vector<std::pair<int, std::vector<int>>> quantTables(const QByteArray& payload) {
     std::vector<std::pair<int, std::vector<int>>> tables;
     for (qsizetype at = 0; at + 65 <= payload.size(); at += 65) {
-        EXPECT_EQ(ByteAt(payload, at) >> 4, 0) << "16-bit table";
+        EXPECT_EQ(byteAt(payload, at) >> 4, 0) << "16-bit table";
         std::vector<int> values(64);
-        for (int k = 0; k < 64; ++k) values[k] = ByteAt(payload, at + 1 + k);
-        tables.emplace_back(ByteAt(payload, at) & 15, values);
+        for (int k = 0; k < 64; ++k) values[k] = byteAt(payload, at + 1 + k);
+        tables.emplace_back(byteAt(payload, at) & 15, values);
     }
     return tables;
 }
 
 // The code-length counts of the example Huffman tables (Annex K.3), by class and number:
 // what an encoder writes when it does not optimise them.
-std::vector<int> StandardHuffmanCounts(int tableClassAndNumber) {
+std::vector<int> standardHuffmanCounts(int tableClassAndNumber) {
     switch (tableClassAndNumber) {
     case 0x00: return {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
     case 0x01: return {0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
@@ -76,11 +76,11 @@ TEST(CodecJpegEncode, WritesBaselineJfifWithScaledStandardTablesAndNothingElse) 
     };
     const Case cases[] = {{1, 1}, {50, 50}, {80, 80}, {100, 100},
                           {0, 1}, {-5, 1}, {101, 100}, {251, 100}};
-    const QImage source = test::GradientPicture(37, 29);
+    const QImage source = test::gradientPicture(37, 29);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
-        const QByteArray jpeg = EncodeJpeg(test::RowsOf(source), c.quality);
-        const std::vector<JpegSegment> segments = test::JpegSegments(jpeg);
+        const QByteArray jpeg = encodeJpeg(test::rowsOf(source), c.quality);
+        const std::vector<JpegSegment> segments = test::jpegSegments(jpeg);
         ASSERT_GE(segments.size(), 2u);
         EXPECT_EQ(segments.front().marker, 0xD8);
         EXPECT_EQ(segments.back().marker, 0xD9);
@@ -96,7 +96,7 @@ TEST(CodecJpegEncode, WritesBaselineJfifWithScaledStandardTablesAndNothingElse) 
             switch (s.marker) {
             case 0xD8: case 0xE0: case 0xD9: break;
             case 0xDB: {
-                for (auto& table : QuantTables(s.payload)) quant.push_back(table);
+                for (auto& table : quantTables(s.payload)) quant.push_back(table);
                 break;
             }
             case 0xC0: {
@@ -108,14 +108,14 @@ TEST(CodecJpegEncode, WritesBaselineJfifWithScaledStandardTablesAndNothingElse) 
             }
             case 0xC4: {
                 for (qsizetype at = 0; at < s.payload.size();) {
-                    const int id = ByteAt(s.payload, at);
+                    const int id = byteAt(s.payload, at);
                     std::vector<int> counts;
                     int symbols = 0;
                     for (int i = 0; i < 16; ++i) {
-                        counts.push_back(ByteAt(s.payload, at + 1 + i));
+                        counts.push_back(byteAt(s.payload, at + 1 + i));
                         symbols += counts.back();
                     }
-                    EXPECT_EQ(counts, StandardHuffmanCounts(id)) << "table " << id;
+                    EXPECT_EQ(counts, standardHuffmanCounts(id)) << "table " << id;
                     ++huffmanTables;
                     at += 17 + symbols;
                 }
@@ -129,7 +129,7 @@ TEST(CodecJpegEncode, WritesBaselineJfifWithScaledStandardTablesAndNothingElse) 
         EXPECT_EQ(scans, 1);
         EXPECT_EQ(huffmanTables, 4);
         const std::vector<std::pair<int, std::vector<int>>> expected = {
-            {0, ScaledTable(kLuminance, c.effective)}, {1, ScaledTable(kChrominance, c.effective)}};
+            {0, scaledTable(kLuminance, c.effective)}, {1, scaledTable(kChrominance, c.effective)}};
         EXPECT_EQ(quant, expected);
     }
 }
@@ -137,21 +137,21 @@ TEST(CodecJpegEncode, WritesBaselineJfifWithScaledStandardTablesAndNothingElse) 
 // The reference encoder with the same settings (baseline tables, floating-point DCT) writes
 // the very same bytes; with the integer DCT it does not, so the DCT method is pinned too.
 TEST(CodecJpegEncode, MatchesReferenceEncoderWithFloatingPointDct) {
-    const QImage source = test::GradientPicture(61, 45);
-    const QByteArray ppm = test::AsPpm(source);
+    const QImage source = test::gradientPicture(61, 45);
+    const QByteArray ppm = test::asPpm(source);
     for (int quality : {80, 90, 100}) {
         SCOPED_TRACE(quality);
         const QStringList settings = {"-baseline", "-quality", QString::number(quality)};
-        const QByteArray ours = EncodeJpeg(test::RowsOf(source), quality);
-        EXPECT_EQ(ours, test::RunTool("cjpeg", settings + QStringList{"-dct", "float"}, ppm));
-        EXPECT_NE(ours, test::RunTool("cjpeg", settings + QStringList{"-dct", "int"}, ppm));
+        const QByteArray ours = encodeJpeg(test::rowsOf(source), quality);
+        EXPECT_EQ(ours, test::runTool("cjpeg", settings + QStringList{"-dct", "float"}, ppm));
+        EXPECT_NE(ours, test::runTool("cjpeg", settings + QStringList{"-dct", "int"}, ppm));
     }
 }
 
 // A row pointer is only good until the next row is asked for, so a canvas may hand out every
 // row in one shared buffer.
 TEST(CodecJpegEncode, UsesEachRowBeforeAskingForTheNext) {
-    const QImage source = test::GradientPicture(61, 45);
+    const QImage source = test::gradientPicture(61, 45);
     std::vector<unsigned char> shared(61 * 4);
     std::vector<int> asked;
     const CanvasRows oneBuffer{61, 45, [&](int y) {
@@ -159,8 +159,8 @@ TEST(CodecJpegEncode, UsesEachRowBeforeAskingForTheNext) {
         std::copy_n(source.constScanLine(y), shared.size(), shared.data());
         return static_cast<const unsigned char*>(shared.data());
     }};
-    const QByteArray jpeg = EncodeJpeg(oneBuffer, 80);
-    EXPECT_EQ(jpeg, EncodeJpeg(test::RowsOf(source), 80));
+    const QByteArray jpeg = encodeJpeg(oneBuffer, 80);
+    EXPECT_EQ(jpeg, encodeJpeg(test::rowsOf(source), 80));
     std::vector<int> topToBottom(45);
     for (int y = 0; y < 45; ++y) topToBottom[y] = y;
     EXPECT_EQ(asked, topToBottom);
@@ -183,19 +183,19 @@ TEST(CodecJpegEncode, ImpossibleSizesFailWithLibjpegCode) {
             ADD_FAILURE() << "row asked for";
             return nullptr;
         }};
-        EXPECT_EQ(test::ErrorOf([&] { EncodeJpeg(rows, 80); }),
+        EXPECT_EQ(test::errorOf([&] { encodeJpeg(rows, 80); }),
                   QStringLiteral("JPEG error #%1").arg(c.code));
     }
 }
 
 // An error of the canvas while rows are being encoded reaches the caller unchanged.
 TEST(CodecJpegEncode, ErrorFromARowPassesThrough) {
-    const QImage source = test::GradientPicture(61, 45);
+    const QImage source = test::gradientPicture(61, 45);
     const CanvasRows failing{61, 45, [&](int y) {
         if (y == 20) throw Error(QStringLiteral("canvas lost"));
         return source.constScanLine(y);
     }};
-    EXPECT_EQ(test::ErrorOf([&] { EncodeJpeg(failing, 80); }), QStringLiteral("canvas lost"));
+    EXPECT_EQ(test::errorOf([&] { encodeJpeg(failing, 80); }), QStringLiteral("canvas lost"));
 }
 
 }  // namespace

@@ -15,25 +15,25 @@ struct JpegSegment {
     QByteArray payload;       // what follows the 2-byte length; empty for markers without one
 };
 
-inline int ByteAt(const QByteArray& bytes, qsizetype i) {
+inline int byteAt(const QByteArray& bytes, qsizetype i) {
     return static_cast<unsigned char>(bytes.at(i));
 }
 
-inline int BigEndian16(const QByteArray& bytes, qsizetype i) {
-    return ByteAt(bytes, i) << 8 | ByteAt(bytes, i + 1);
+inline int bigEndian16(const QByteArray& bytes, qsizetype i) {
+    return byteAt(bytes, i) << 8 | byteAt(bytes, i + 1);
 }
 
 // Every marker in file order, restart markers inside entropy-coded data included. Stops after
 // EOI or at the first byte that breaks the structure (reported as a test failure).
-inline std::vector<JpegSegment> JpegSegments(const QByteArray& jpeg) {
+inline std::vector<JpegSegment> jpegSegments(const QByteArray& jpeg) {
     std::vector<JpegSegment> segments;
     qsizetype pos = 0;
     while (pos + 1 < jpeg.size()) {
-        if (ByteAt(jpeg, pos) != 0xFF) {
+        if (byteAt(jpeg, pos) != 0xFF) {
             ADD_FAILURE() << "no marker at offset " << pos;
             break;
         }
-        JpegSegment segment{ByteAt(jpeg, pos + 1), pos, {}};
+        JpegSegment segment{byteAt(jpeg, pos + 1), pos, {}};
         pos += 2;
         const bool standalone = segment.marker == 0xD8 || segment.marker == 0xD9 ||
                                 (segment.marker >= 0xD0 && segment.marker <= 0xD7);
@@ -42,7 +42,7 @@ inline std::vector<JpegSegment> JpegSegments(const QByteArray& jpeg) {
                 ADD_FAILURE() << "marker length cut off at offset " << pos;
                 break;
             }
-            const int length = BigEndian16(jpeg, pos);
+            const int length = bigEndian16(jpeg, pos);
             segment.payload = jpeg.mid(pos + 2, length - 2);
             pos += length;
         }
@@ -50,14 +50,14 @@ inline std::vector<JpegSegment> JpegSegments(const QByteArray& jpeg) {
         if (segment.marker == 0xD9) break;
         if (segment.marker == 0xDA || (segment.marker >= 0xD0 && segment.marker <= 0xD7)) {
             // Entropy-coded data: 0xFF 0x00 is a stuffed data byte, anything else a marker.
-            while (pos + 1 < jpeg.size() && !(ByteAt(jpeg, pos) == 0xFF && ByteAt(jpeg, pos + 1) != 0))
+            while (pos + 1 < jpeg.size() && !(byteAt(jpeg, pos) == 0xFF && byteAt(jpeg, pos + 1) != 0))
                 ++pos;
         }
     }
     return segments;
 }
 
-inline const JpegSegment* FindSegment(const std::vector<JpegSegment>& segments, int marker) {
+inline const JpegSegment* findSegment(const std::vector<JpegSegment>& segments, int marker) {
     for (const JpegSegment& s : segments) {
         if (s.marker == marker) return &s;
     }
@@ -65,9 +65,9 @@ inline const JpegSegment* FindSegment(const std::vector<JpegSegment>& segments, 
 }
 
 // The same file with every segment of the given marker left out.
-inline QByteArray WithoutSegments(const QByteArray& jpeg, int marker) {
+inline QByteArray withoutSegments(const QByteArray& jpeg, int marker) {
     QByteArray result = jpeg;
-    const std::vector<JpegSegment> segments = JpegSegments(jpeg);
+    const std::vector<JpegSegment> segments = jpegSegments(jpeg);
     for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
         if (it->marker == marker) result.remove(it->offset, it->payload.size() + 4);
     }
@@ -75,9 +75,9 @@ inline QByteArray WithoutSegments(const QByteArray& jpeg, int marker) {
 }
 
 // The same file whose frame header (SOF0 or SOF2) claims another picture size.
-inline QByteArray WithClaimedSize(const QByteArray& jpeg, int width, int height) {
+inline QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height) {
     QByteArray result = jpeg;
-    for (const JpegSegment& s : JpegSegments(jpeg)) {
+    for (const JpegSegment& s : jpegSegments(jpeg)) {
         if (s.marker == 0xC0 || s.marker == 0xC2) {
             const qsizetype at = s.offset + 5;  // after FF Cx, the length and the precision byte
             result[at] = char(height >> 8);

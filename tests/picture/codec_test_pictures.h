@@ -21,7 +21,7 @@ namespace vm::test {
 
 // Smooth, photo-like colour: red rises to the right, green downwards, blue the other way, so
 // a swapped or shifted channel shows at once while JPEG keeps the error small.
-inline QImage GradientPicture(int width, int height) {
+inline QImage gradientPicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -34,14 +34,14 @@ inline QImage GradientPicture(int width, int height) {
     return image;
 }
 
-inline CanvasRows RowsOf(const QImage& image) {
+inline CanvasRows rowsOf(const QImage& image) {
     return CanvasRows{image.width(), image.height(),
                       [&image](int y) { return image.constScanLine(y); }};
 }
 
 // Runs one of the libjpeg-turbo or ImageMagick command-line programs with the given input on
 // stdin and returns what it writes to stdout.
-inline QByteArray RunTool(const QString& program, const QStringList& arguments,
+inline QByteArray runTool(const QString& program, const QStringList& arguments,
                           const QByteArray& input) {
     QProcess process;
     process.start(program, arguments);
@@ -59,7 +59,7 @@ inline QByteArray RunTool(const QString& program, const QStringList& arguments,
     return process.readAllStandardOutput();
 }
 
-inline QByteArray AsPpm(const QImage& image) {
+inline QByteArray asPpm(const QImage& image) {
     QByteArray ppm = QStringLiteral("P6\n%1 %2\n255\n").arg(image.width()).arg(image.height()).toLatin1();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -70,12 +70,12 @@ inline QByteArray AsPpm(const QImage& image) {
     return ppm;
 }
 
-inline QImage FromPnm(const QByteArray& bytes) {
+inline QImage fromPnm(const QByteArray& bytes) {
     return QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
 }
 
 // The largest difference of any colour channel over the whole picture; -1 when the sizes differ.
-inline int MaxChannelDifference(const QImage& a, const QImage& b) {
+inline int maxChannelDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return -1;
     int worst = 0;
     for (int y = 0; y < a.height(); ++y) {
@@ -90,7 +90,7 @@ inline int MaxChannelDifference(const QImage& a, const QImage& b) {
 
 // Format_RGB32 promises 0xFF in every pixel's fourth byte; painting on a picture that breaks the
 // promise goes wrong.
-inline bool AllOpaque(const QImage& image) {
+inline bool allOpaque(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -100,20 +100,20 @@ inline bool AllOpaque(const QImage& image) {
     return true;
 }
 
-inline QByteArray ReadFileBytes(const QString& path) {
+inline QByteArray readFileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) ADD_FAILURE() << "cannot read " << path.toStdString();
     return file.readAll();
 }
 
-inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
+inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The message of the vm::Error that f throws, or "(no error)".
 template <typename F>
-QString ErrorOf(F&& f) {
+QString errorOf(F&& f) {
     try {
         f();
     } catch (const Error& e) {

@@ -21,8 +21,8 @@
 namespace vm {
 namespace {
 
-using test::ErrorOf;
-using test::WriteFileBytes;
+using test::errorOf;
+using test::writeFileBytes;
 
 const QString kInvalidBitmap = QStringLiteral("Bitmap image is not valid");
 
@@ -36,31 +36,31 @@ constexpr QRgb kPalette[16] = {
     qRgb(128, 0, 0),     qRgb(0, 128, 0),     qRgb(0, 0, 128),     qRgb(128, 128, 0),
     qRgb(0, 128, 128),   qRgb(128, 0, 128),   qRgb(192, 192, 192), qRgb(64, 64, 64)};
 
-int IndexAt(int x, int y, int colours) {
+int indexAt(int x, int y, int colours) {
     return (x + 2 * y) % colours;
 }
 
-QImage ExpectedPicture(int colours) {
+QImage expectedPicture(int colours) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, kPalette[IndexAt(x, y, colours)]);
+        for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, kPalette[indexAt(x, y, colours)]);
     }
     return image;
 }
 
-void Append16(QByteArray& out, std::uint16_t v) {
+void append16(QByteArray& out, std::uint16_t v) {
     char b[2];
     qToLittleEndian(v, b);
     out.append(b, 2);
 }
 
-void Append32(QByteArray& out, std::uint32_t v) {
+void append32(QByteArray& out, std::uint32_t v) {
     char b[4];
     qToLittleEndian(v, b);
     out.append(b, 4);
 }
 
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3 };
+enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, Bitfields = 3 };
 
 struct BmpVariant {
     const char* name;
@@ -70,18 +70,18 @@ struct BmpVariant {
     std::vector<std::uint32_t> masks;  // red, green, blue; only with kBitfields
 };
 
-int ColoursOf(const BmpVariant& v) {
+int coloursOf(const BmpVariant& v) {
     return v.bitsPerPixel <= 8 ? std::min(16, 1 << v.bitsPerPixel) : 16;
 }
 
 // One stored row of an uncompressed file, padded to 4 bytes.
-QByteArray UncompressedRow(const BmpVariant& v, int y) {
+QByteArray uncompressedRow(const BmpVariant& v, int y) {
     QByteArray row;
-    const int colours = ColoursOf(v);
+    const int colours = coloursOf(v);
     if (v.bitsPerPixel <= 8) {
         int bits = 0, acc = 0;
         for (int x = 0; x < kWidth; ++x) {
-            acc = acc << v.bitsPerPixel | IndexAt(x, y, colours);
+            acc = acc << v.bitsPerPixel | indexAt(x, y, colours);
             bits += v.bitsPerPixel;
             if (bits == 8) {
                 row.append(char(acc));
@@ -91,11 +91,11 @@ QByteArray UncompressedRow(const BmpVariant& v, int y) {
         if (bits) row.append(char(acc << (8 - bits)));
     } else {
         for (int x = 0; x < kWidth; ++x) {
-            const QRgb c = kPalette[IndexAt(x, y, colours)];
+            const QRgb c = kPalette[indexAt(x, y, colours)];
             if (v.bitsPerPixel == 16) {
-                const bool is565 = v.compression == kBitfields;
+                const bool is565 = v.compression == Bitfields;
                 const std::uint16_t r = qRed(c) >> 3, g = qGreen(c) >> (is565 ? 2 : 3), b = qBlue(c) >> 3;
-                Append16(row, is565 ? (r << 11 | g << 5 | b) : (r << 10 | g << 5 | b));
+                append16(row, is565 ? (r << 11 | g << 5 | b) : (r << 10 | g << 5 | b));
             } else {
                 row.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
                 if (v.bitsPerPixel == 32) row.append('\0');
@@ -108,69 +108,69 @@ QByteArray UncompressedRow(const BmpVariant& v, int y) {
 
 // One row run-length encoded: the first three pixels as an absolute run, the rest as runs
 // of one pixel each, then end of line.
-QByteArray RleRow(const BmpVariant& v, int y) {
-    const int colours = ColoursOf(v);
+QByteArray rleRow(const BmpVariant& v, int y) {
+    const int colours = coloursOf(v);
     QByteArray row("\x00\x03", 2);
-    if (v.compression == kRle8) {
-        for (int x = 0; x < 3; ++x) row.append(char(IndexAt(x, y, colours)));
+    if (v.compression == Rle8) {
+        for (int x = 0; x < 3; ++x) row.append(char(indexAt(x, y, colours)));
         row.append('\0');  // an absolute run ends on a 16-bit boundary
-        for (int x = 3; x < kWidth; ++x) row.append('\x01').append(char(IndexAt(x, y, colours)));
+        for (int x = 3; x < kWidth; ++x) row.append('\x01').append(char(indexAt(x, y, colours)));
     } else {
-        row.append(char(IndexAt(0, y, colours) << 4 | IndexAt(1, y, colours)));
-        row.append(char(IndexAt(2, y, colours) << 4));
-        for (int x = 3; x < kWidth; ++x) row.append('\x01').append(char(IndexAt(x, y, colours) << 4));
+        row.append(char(indexAt(0, y, colours) << 4 | indexAt(1, y, colours)));
+        row.append(char(indexAt(2, y, colours) << 4));
+        for (int x = 3; x < kWidth; ++x) row.append('\x01').append(char(indexAt(x, y, colours) << 4));
     }
     return row.append("\x00\x00", 2);
 }
 
-QByteArray BuildBmp(const BmpVariant& v) {
+QByteArray buildBmp(const BmpVariant& v) {
     QByteArray pixels;
     for (int i = 0; i < kHeight; ++i) {
         const int y = v.topDown ? i : kHeight - 1 - i;
-        pixels += v.compression == kRle8 || v.compression == kRle4 ? RleRow(v, y) : UncompressedRow(v, y);
+        pixels += v.compression == Rle8 || v.compression == Rle4 ? rleRow(v, y) : uncompressedRow(v, y);
     }
-    if (v.compression == kRle8 || v.compression == kRle4) pixels.append("\x00\x01", 2);
+    if (v.compression == Rle8 || v.compression == Rle4) pixels.append("\x00\x01", 2);
 
     QByteArray table;
     if (v.bitsPerPixel <= 8) {
-        for (int i = 0; i < ColoursOf(v); ++i)
+        for (int i = 0; i < coloursOf(v); ++i)
             table.append(char(qBlue(kPalette[i]))).append(char(qGreen(kPalette[i]))).append(char(qRed(kPalette[i]))).append('\0');
     }
-    for (std::uint32_t mask : v.masks) Append32(table, mask);
+    for (std::uint32_t mask : v.masks) append32(table, mask);
 
     const std::uint32_t offset = 14 + 40 + table.size();
     QByteArray file("BM");
-    Append32(file, offset + pixels.size());
-    Append32(file, 0);
-    Append32(file, offset);
-    Append32(file, 40);
-    Append32(file, kWidth);
-    Append32(file, static_cast<std::uint32_t>(v.topDown ? -kHeight : kHeight));
-    Append16(file, 1);
-    Append16(file, v.bitsPerPixel);
-    Append32(file, v.compression);
-    Append32(file, pixels.size());
-    Append32(file, 2835);
-    Append32(file, 2835);
-    Append32(file, v.bitsPerPixel <= 8 ? ColoursOf(v) : 0);
-    Append32(file, 0);
+    append32(file, offset + pixels.size());
+    append32(file, 0);
+    append32(file, offset);
+    append32(file, 40);
+    append32(file, kWidth);
+    append32(file, static_cast<std::uint32_t>(v.topDown ? -kHeight : kHeight));
+    append16(file, 1);
+    append16(file, v.bitsPerPixel);
+    append32(file, v.compression);
+    append32(file, pixels.size());
+    append32(file, 2835);
+    append32(file, 2835);
+    append32(file, v.bitsPerPixel <= 8 ? coloursOf(v) : 0);
+    append32(file, 0);
     return file + table + pixels;
 }
 
-BmpVariant Plain24() {
-    return {"24 bits", 24, kRgb, false, {}};
+BmpVariant plain24() {
+    return {"24 bits", 24, Rgb, false, {}};
 }
 
 // ---- the tests ----
 
 class LoaderTest : public testing::Test {
 protected:
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QString pathOf(const QString& name) const { return dir_.filePath(name); }
 
-    QString Put(const QString& name, const QByteArray& bytes) const {
-        const QString path = PathOf(name);
+    QString put(const QString& name, const QByteArray& bytes) const {
+        const QString path = pathOf(name);
         QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(WriteFileBytes(path, bytes)) << name.toStdString();
+        EXPECT_TRUE(writeFileBytes(path, bytes)) << name.toStdString();
         return path;
     }
 
@@ -179,39 +179,39 @@ protected:
 
 TEST_F(LoaderTest, BmpInEveryCommonVariant) {
     const BmpVariant variants[] = {
-        {"1 bit, palette", 1, kRgb, false, {}},
-        {"4 bits, palette", 4, kRgb, false, {}},
-        {"8 bits, palette", 8, kRgb, false, {}},
-        {"8 bits, top-down", 8, kRgb, true, {}},
-        {"8 bits, RLE8", 8, kRle8, false, {}},
-        {"4 bits, RLE4", 4, kRle4, false, {}},
-        {"16 bits, 5-5-5", 16, kRgb, false, {}},
-        {"16 bits, 5-6-5 bit fields", 16, kBitfields, false, {0xF800, 0x07E0, 0x001F}},
-        Plain24(),
-        {"24 bits, top-down", 24, kRgb, true, {}},
-        {"32 bits", 32, kRgb, false, {}},
-        {"32 bits, bit fields", 32, kBitfields, false, {0x00FF0000, 0x0000FF00, 0x000000FF}},
+        {"1 bit, palette", 1, Rgb, false, {}},
+        {"4 bits, palette", 4, Rgb, false, {}},
+        {"8 bits, palette", 8, Rgb, false, {}},
+        {"8 bits, top-down", 8, Rgb, true, {}},
+        {"8 bits, RLE8", 8, Rle8, false, {}},
+        {"4 bits, RLE4", 4, Rle4, false, {}},
+        {"16 bits, 5-5-5", 16, Rgb, false, {}},
+        {"16 bits, 5-6-5 bit fields", 16, Bitfields, false, {0xF800, 0x07E0, 0x001F}},
+        plain24(),
+        {"24 bits, top-down", 24, Rgb, true, {}},
+        {"32 bits", 32, Rgb, false, {}},
+        {"32 bits, bit fields", 32, Bitfields, false, {0x00FF0000, 0x0000FF00, 0x000000FF}},
     };
     for (const BmpVariant& v : variants) {
         SCOPED_TRACE(v.name);
-        const QImage loaded = LoadPicture(Put(QStringLiteral("picture.bmp"), BuildBmp(v)));
+        const QImage loaded = loadPicture(put(QStringLiteral("picture.bmp"), buildBmp(v)));
         EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
-        EXPECT_TRUE(test::AllOpaque(loaded));
+        EXPECT_TRUE(test::allOpaque(loaded));
         // 5 bits per channel cannot hold 8-bit values exactly.
-        EXPECT_LE(test::MaxChannelDifference(loaded, ExpectedPicture(ColoursOf(v))),
+        EXPECT_LE(test::maxChannelDifference(loaded, expectedPicture(coloursOf(v))),
                   v.bitsPerPixel == 16 ? 8 : 0);
     }
 }
 
 TEST_F(LoaderTest, DamagedOrHostileBmpIsNotValid) {
-    const QByteArray good = BuildBmp(Plain24());
+    const QByteArray good = buildBmp(plain24());
     QByteArray huge = good;
     qToLittleEndian<std::int32_t>(60000, huge.data() + 18);
     qToLittleEndian<std::int32_t>(60000, huge.data() + 22);
     QByteArray png;
     QBuffer pngBuffer(&png);
     pngBuffer.open(QIODevice::WriteOnly);
-    test::GradientPicture(4, 4).save(&pngBuffer, "PNG");
+    test::gradientPicture(4, 4).save(&pngBuffer, "PNG");
 
     struct Case {
         const char* name;
@@ -222,17 +222,17 @@ TEST_F(LoaderTest, DamagedOrHostileBmpIsNotValid) {
         {"random bytes", QByteArray("\x13\x57\x9b\xdf\x02\x46\x8a\xce", 8).repeated(40)},
         {"cut in the pixels", good.chopped(10)},
         {"headers only", good.left(54)},
-        {"run-length data cut", BuildBmp({"RLE8", 8, kRle8, false, {}}).chopped(7)},
+        {"run-length data cut", buildBmp({"RLE8", 8, Rle8, false, {}}).chopped(7)},
         {"header claims 60000 x 60000", huge},
         {"a PNG named .bmp", png},
-        {"a JPEG named .bmp", EncodeJpeg(test::RowsOf(test::GradientPicture(8, 8)), 80)},
+        {"a JPEG named .bmp", encodeJpeg(test::rowsOf(test::gradientPicture(8, 8)), 80)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = Put(QStringLiteral("damaged.bmp"), c.bytes);
+        const QString path = put(QStringLiteral("damaged.bmp"), c.bytes);
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(ErrorOf([&] { LoadPicture(path); }), kInvalidBitmap);
+        EXPECT_EQ(errorOf([&] { loadPicture(path); }), kInvalidBitmap);
         EXPECT_LT(timer.elapsed(), 1000);
     }
 }
@@ -248,7 +248,7 @@ TEST_F(LoaderTest, IconTransparencyShowsWhite) {
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(QImageWriter(&buffer, "ico").write(icon));
 
-    const QImage loaded = LoadPicture(Put(QStringLiteral("icon.ico"), ico));
+    const QImage loaded = loadPicture(put(QStringLiteral("icon.ico"), ico));
     EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
     ASSERT_EQ(loaded.size(), QSize(16, 16));
     EXPECT_EQ(loaded.pixel(3, 5), qRgb(0, 0, 255));
@@ -259,7 +259,7 @@ TEST_F(LoaderTest, IconTransparencyShowsWhite) {
     pngBuffer.open(QIODevice::WriteOnly);
     icon.save(&pngBuffer, "PNG");
     for (const QByteArray& broken : {QByteArray(64, '\x11'), ico.chopped(20), png}) {
-        EXPECT_EQ(ErrorOf([&] { LoadPicture(Put(QStringLiteral("broken.ico"), broken)); }),
+        EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("broken.ico"), broken)); }),
                   kInvalidBitmap);
     }
 }
@@ -267,10 +267,10 @@ TEST_F(LoaderTest, IconTransparencyShowsWhite) {
 // The extension of the file name, letter case ignored, chooses the decoder; the content is
 // never sniffed, so a file under the wrong extension fails in that extension's decoder.
 TEST_F(LoaderTest, ExtensionChoosesTheDecoder) {
-    const QImage source = test::GradientPicture(37, 29);
-    const QByteArray jpeg = EncodeJpeg(test::RowsOf(source), 90);
-    const QImage decodedJpeg = DecodeJpeg(jpeg);
-    const QByteArray bmp = EncodeBmp(test::RowsOf(source));
+    const QImage source = test::gradientPicture(37, 29);
+    const QByteArray jpeg = encodeJpeg(test::rowsOf(source), 90);
+    const QImage decodedJpeg = decodeJpeg(jpeg);
+    const QByteArray bmp = encodeBmp(test::rowsOf(source));
 
     struct Case {
         const char* name;
@@ -288,14 +288,14 @@ TEST_F(LoaderTest, ExtensionChoosesTheDecoder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage loaded = LoadPicture(Put(QString::fromLatin1(c.name), c.bytes));
+        const QImage loaded = loadPicture(put(QString::fromLatin1(c.name), c.bytes));
         EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
         EXPECT_EQ(loaded, c.expected);
     }
 
-    EXPECT_EQ(ErrorOf([&] { LoadPicture(Put(QStringLiteral("really_a_bitmap.jpg"), bmp)); }),
+    EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("really_a_bitmap.jpg"), bmp)); }),
               QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI));
-    EXPECT_EQ(ErrorOf([&] { LoadPicture(Put(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2))); }),
+    EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2))); }),
               QStringLiteral("JPEG error #%1").arg(JWRN_JPEG_EOF));
 }
 
@@ -314,33 +314,33 @@ TEST_F(LoaderTest, UnknownExtensionIsNamedAsWritten) {
         // The extension is judged before the file is looked for.
         {"missing.tiff", "Unknown picture file extension (.tiff)"},
     };
-    const QByteArray jpeg = EncodeJpeg(test::RowsOf(test::GradientPicture(8, 8)), 80);
+    const QByteArray jpeg = encodeJpeg(test::rowsOf(test::gradientPicture(8, 8)), 80);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
-        const QString path = name.startsWith(u"missing") ? PathOf(name) : Put(name, jpeg);
-        EXPECT_EQ(ErrorOf([&] { LoadPicture(path); }), QString::fromLatin1(c.message));
+        const QString path = name.startsWith(u"missing") ? pathOf(name) : put(name, jpeg);
+        EXPECT_EQ(errorOf([&] { loadPicture(path); }), QString::fromLatin1(c.message));
     }
 }
 
 TEST_F(LoaderTest, FileThatCannotBeOpenedIsNamedWithTheReason) {
     for (const char* name : {"gone.jpg", "gone.JPEG", "gone.bmp", "gone.ico"}) {
         SCOPED_TRACE(name);
-        const QString path = PathOf(QString::fromLatin1(name));
-        EXPECT_EQ(ErrorOf([&] { LoadPicture(path); }),
+        const QString path = pathOf(QString::fromLatin1(name));
+        EXPECT_EQ(errorOf([&] { loadPicture(path); }),
                   QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path));
     }
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.jpg")));
-    const QString folder = PathOf(QStringLiteral("folder.jpg"));
-    EXPECT_EQ(ErrorOf([&] { LoadPicture(folder); }),
+    const QString folder = pathOf(QStringLiteral("folder.jpg"));
+    EXPECT_EQ(errorOf([&] { loadPicture(folder); }),
               QStringLiteral("Cannot open file \"%1\". Is a directory").arg(folder));
 }
 
 TEST_F(LoaderTest, PipeNamedLikeAPictureIsRefusedWithoutWaiting) {
     for (const char* name : {"pipe.jpg", "pipe.bmp"}) {
-        const QString path = PathOf(QString::fromLatin1(name));
+        const QString path = pathOf(QString::fromLatin1(name));
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-        EXPECT_EQ(ErrorOf([&] { LoadPicture(path); }),
+        EXPECT_EQ(errorOf([&] { loadPicture(path); }),
                   QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
     }
 }

@@ -11,13 +11,13 @@
 
 namespace vm {
 
-inline QByteArray ReadAll(const QString& path) {
+inline QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The first value of the first quantisation table in a JPEG file.
-inline int FirstQuantValue(const QByteArray& jpeg) {
+inline int firstQuantValue(const QByteArray& jpeg) {
     const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
     return at < 0 ? -1 : static_cast<unsigned char>(jpeg[at + 5]);
 }
@@ -29,7 +29,7 @@ protected:
         picture_ = dir_.filePath(QStringLiteral("plain.bmp"));
         testing::WritePicture(picture_, 200, 100, Qt::white);
         preview_.load(picture_);
-        StampFont font = StampFont::Design();
+        StampFont font = StampFont::design();
         font.font.setPixelSize(30);
         font.color = Qt::black;
         label_.setFont(font);
@@ -39,7 +39,7 @@ protected:
     }
 
     // Dark pixels of a written picture, as a bounding box.
-    static QRect DarkArea(const QImage& image) {
+    static QRect darkArea(const QImage& image) {
         QRect box;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)

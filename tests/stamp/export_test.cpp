@@ -22,10 +22,10 @@ TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
         label_.setLabelLeft(c.labelPos.x());
         label_.setLabelTop(c.labelPos.y());
         const QString out = dir_.filePath(QStringLiteral("out"));
-        ExportStampedBmp(out, label_, preview_);
-        const QImage written = LoadPicture(out + QStringLiteral(".bmp"));
+        exportStampedBmp(out, label_, preview_);
+        const QImage written = loadPicture(out + QStringLiteral(".bmp"));
         ASSERT_EQ(written.size(), QSize(200, 100));
-        const QRect dark = DarkArea(written);
+        const QRect dark = darkArea(written);
         ASSERT_FALSE(dark.isEmpty());
         const QRect cell(c.onPicture, label_.size());
         EXPECT_TRUE(cell.contains(dark)) << "ink outside the label's cell: " << dark.x() << "," << dark.y() << " " << dark.width() << "x" << dark.height() << " cell " << cell.width() << "x" << cell.height();
@@ -35,22 +35,22 @@ TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
 
 TEST_F(ExportTest, TextBeyondTheEdgeIsCutAndTextBelowThePictureIsLost) {
     label_.setLabelLeft(190);
-    ExportStampedBmp(dir_.filePath(QStringLiteral("edge")), label_, preview_);
-    const QRect dark = DarkArea(LoadPicture(dir_.filePath(QStringLiteral("edge.bmp"))));
+    exportStampedBmp(dir_.filePath(QStringLiteral("edge")), label_, preview_);
+    const QRect dark = darkArea(loadPicture(dir_.filePath(QStringLiteral("edge.bmp"))));
     EXPECT_FALSE(dark.isEmpty());
     EXPECT_EQ(dark.right(), 199);
 
     label_.setLabelTop(150);
-    ExportStampedBmp(dir_.filePath(QStringLiteral("below")), label_, preview_);
-    EXPECT_TRUE(DarkArea(LoadPicture(dir_.filePath(QStringLiteral("below.bmp")))).isEmpty());
+    exportStampedBmp(dir_.filePath(QStringLiteral("below")), label_, preview_);
+    EXPECT_TRUE(darkArea(loadPicture(dir_.filePath(QStringLiteral("below.bmp")))).isEmpty());
 }
 
 TEST_F(ExportTest, EmptyPreviewGivesAWhiteCanvasOfTheLastSizeWithTheStamp) {
     preview_.clear();
-    ExportStampedJpeg(dir_.filePath(QStringLiteral("empty")), label_, preview_, QStringLiteral("100"));
-    const QImage written = LoadPicture(dir_.filePath(QStringLiteral("empty.jpg")));
+    exportStampedJpeg(dir_.filePath(QStringLiteral("empty")), label_, preview_, QStringLiteral("100"));
+    const QImage written = loadPicture(dir_.filePath(QStringLiteral("empty.jpg")));
     EXPECT_EQ(written.size(), QSize(200, 100));
-    EXPECT_FALSE(DarkArea(written).isEmpty());
+    EXPECT_FALSE(darkArea(written).isEmpty());
     EXPECT_EQ(qGray(written.pixel(5, 95)), 255);
 }
 
@@ -61,8 +61,8 @@ TEST_F(ExportTest, LevelGivesTheQualityByItsLowEightBits) {
     };
     for (const Case& c : cases) {
         const QString out = dir_.filePath(QStringLiteral("q"));
-        ExportStampedJpeg(out, label_, preview_, QString::fromLatin1(c.level));
-        EXPECT_EQ(FirstQuantValue(ReadAll(out + QStringLiteral(".jpg"))), c.firstQuant) << c.level;
+        exportStampedJpeg(out, label_, preview_, QString::fromLatin1(c.level));
+        EXPECT_EQ(firstQuantValue(readAll(out + QStringLiteral(".jpg"))), c.firstQuant) << c.level;
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(ExportTest, LevelThatIsNoNumberFailsBeforeAnyFileIsTouched) {
     for (const QString& level : {QStringLiteral("abc"), QString()}) {
         const QString out = dir_.filePath(QStringLiteral("bad"));
         try {
-            ExportStampedJpeg(out, label_, preview_, level);
+            exportStampedJpeg(out, label_, preview_, level);
             ADD_FAILURE() << "no error for " << level.toStdString();
         } catch (const Error& e) {
             EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(level));
@@ -86,10 +86,10 @@ TEST_F(ExportTest, FailedWriteKeepsTheEarlierFile) {
     file.write("earlier");
     file.close();
     ::chmod(QFile::encodeName(target).constData(), 0444);
-    EXPECT_THROW(ExportStampedJpeg(target, label_, preview_, QStringLiteral("80")), Error);
-    EXPECT_EQ(ReadAll(target), QByteArray("earlier"));
+    EXPECT_THROW(exportStampedJpeg(target, label_, preview_, QStringLiteral("80")), Error);
+    EXPECT_EQ(readAll(target), QByteArray("earlier"));
 
-    EXPECT_THROW(ExportStampedBmp(dir_.filePath(QStringLiteral("no/such/folder/x")), label_, preview_), Error);
+    EXPECT_THROW(exportStampedBmp(dir_.filePath(QStringLiteral("no/such/folder/x")), label_, preview_), Error);
 }
 
 }  // namespace

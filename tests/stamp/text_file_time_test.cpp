@@ -23,7 +23,7 @@ class FileTimeTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-    QString MakeFile(const QString& name) {
+    QString makeFile(const QString& name) {
         const QString path = dir_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -32,7 +32,7 @@ protected:
     }
 
     // Sets the modification time and reports whether the file system kept it exactly.
-    static bool SetModified(const QString& path, qint64 secondsSinceEpoch, long nanoseconds = 0) {
+    static bool setModified(const QString& path, qint64 secondsSinceEpoch, long nanoseconds = 0) {
         const timespec times[2] = {{0, UTIME_OMIT},
                                    {static_cast<time_t>(secondsSinceEpoch), nanoseconds}};
         if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
@@ -42,19 +42,19 @@ protected:
                info.st_mtime == secondsSinceEpoch;
     }
 
-    static qint64 LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+    static qint64 localSeconds(int year, int month, int day, int hour, int minute, int second) {
         return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime)
             .toSecsSinceEpoch();
     }
 
     template <std::size_t N>
-    void CheckTimes(const TimeCase (&cases)[N]) {
+    void checkTimes(const TimeCase (&cases)[N]) {
         // A text file: the time comes from the directory entry whatever the contents are.
-        const QString path = MakeFile(QStringLiteral("notes.txt"));
+        const QString path = makeFile(QStringLiteral("notes.txt"));
         for (const TimeCase& c : cases) {
             SCOPED_TRACE(c.what);
-            ASSERT_TRUE(SetModified(path, c.seconds, c.nanoseconds));
-            const std::optional<QDateTime> time = FileTime(path);
+            ASSERT_TRUE(setModified(path, c.seconds, c.nanoseconds));
+            const std::optional<QDateTime> time = fileTime(path);
             ASSERT_EQ(time.has_value(), c.expected.has_value());
             if (!time)
                 continue;
@@ -68,33 +68,33 @@ protected:
 
 TEST_F(FileTimeTest, KeepsEvenSecondsWithinTheMsDosYears) {
     const TimeCase cases[] = {
-        {"odd second drops to the even one below", LocalSeconds(2007, 3, 5, 9, 5, 9), 700000000,
+        {"odd second drops to the even one below", localSeconds(2007, 3, 5, 9, 5, 9), 700000000,
          QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8))},
-        {"even second with a fraction", LocalSeconds(2007, 3, 5, 19, 5, 8), 999999999,
+        {"even second with a fraction", localSeconds(2007, 3, 5, 19, 5, 8), 999999999,
          QDateTime(QDate(2007, 3, 5), QTime(19, 5, 8))},
-        {"odd second before midnight", LocalSeconds(2007, 3, 5, 23, 59, 59), 0,
+        {"odd second before midnight", localSeconds(2007, 3, 5, 23, 59, 59), 0,
          QDateTime(QDate(2007, 3, 5), QTime(23, 59, 58))},
-        {"first moment of 1980", LocalSeconds(1980, 1, 1, 0, 0, 0), 0,
+        {"first moment of 1980", localSeconds(1980, 1, 1, 0, 0, 0), 0,
          QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0))},
-        {"last second of 1979", LocalSeconds(1979, 12, 31, 23, 59, 59), 0, std::nullopt},
+        {"last second of 1979", localSeconds(1979, 12, 31, 23, 59, 59), 0, std::nullopt},
         {"1970", 0, 0, std::nullopt},
         {"before 1970", -86400 * 365, 0, std::nullopt},
     };
-    CheckTimes(cases);
+    checkTimes(cases);
 }
 
 TEST_F(FileTimeTest, EndsWithTheYear2107) {
     const TimeCase cases[] = {
-        {"last second of 2107", LocalSeconds(2107, 12, 31, 23, 59, 59), 0,
+        {"last second of 2107", localSeconds(2107, 12, 31, 23, 59, 59), 0,
          QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58))},
-        {"first moment of 2108", LocalSeconds(2108, 1, 1, 0, 0, 0), 0, std::nullopt},
+        {"first moment of 2108", localSeconds(2108, 1, 1, 0, 0, 0), 0, std::nullopt},
     };
-    const QString probe = MakeFile(QStringLiteral("probe.txt"));
+    const QString probe = makeFile(QStringLiteral("probe.txt"));
     for (const TimeCase& c : cases) {
-        if (!SetModified(probe, c.seconds))
+        if (!setModified(probe, c.seconds))
             GTEST_SKIP() << "this file system cannot hold times after 2038";
     }
-    CheckTimes(cases);
+    checkTimes(cases);
 }
 
 TEST_F(FileTimeTest, NoTimeWithoutAFile) {
@@ -104,8 +104,8 @@ TEST_F(FileTimeTest, NoTimeWithoutAFile) {
     ASSERT_TRUE(QFile::link(folder, folderLink));
     const QString danglingLink = dir_.filePath(QStringLiteral("dangling.jpg"));
     ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("gone.jpg")), danglingLink));
-    const QString file = MakeFile(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(SetModified(file, LocalSeconds(2007, 3, 5, 9, 5, 8)));
+    const QString file = makeFile(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(setModified(file, localSeconds(2007, 3, 5, 9, 5, 8)));
 
     const QString paths[] = {
         QString(),
@@ -119,29 +119,29 @@ TEST_F(FileTimeTest, NoTimeWithoutAFile) {
         file + QChar(u'\0') + QStringLiteral("x"),
     };
     for (const QString& path : paths)
-        EXPECT_FALSE(FileTime(path).has_value()) << path.toStdString();
+        EXPECT_FALSE(fileTime(path).has_value()) << path.toStdString();
 }
 
 TEST_F(FileTimeTest, LinkToAFileGivesTheFileTime) {
-    const QString file = MakeFile(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(SetModified(file, LocalSeconds(2007, 3, 5, 9, 5, 8)));
+    const QString file = makeFile(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(setModified(file, localSeconds(2007, 3, 5, 9, 5, 8)));
     const QString link = dir_.filePath(QStringLiteral("link.jpg"));
     ASSERT_TRUE(QFile::link(file, link));
 
-    const std::optional<QDateTime> time = FileTime(link);
+    const std::optional<QDateTime> time = fileTime(link);
     ASSERT_TRUE(time.has_value());
     EXPECT_EQ(time->date(), QDate(2007, 3, 5));
     EXPECT_EQ(time->time(), QTime(9, 5, 8));
 }
 
 TEST_F(FileTimeTest, ReadsTheTimeOfAFileItCannotOpen) {
-    const QString file = MakeFile(QStringLiteral("locked.jpg"));
-    ASSERT_TRUE(SetModified(file, LocalSeconds(2007, 3, 5, 9, 5, 8)));
+    const QString file = makeFile(QStringLiteral("locked.jpg"));
+    ASSERT_TRUE(setModified(file, localSeconds(2007, 3, 5, 9, 5, 8)));
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
     if (QFile(file).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "these rights open any file";
 
-    const std::optional<QDateTime> time = FileTime(file);
+    const std::optional<QDateTime> time = fileTime(file);
     ASSERT_TRUE(time.has_value());
     EXPECT_EQ(time->time(), QTime(9, 5, 8));
 }
@@ -169,7 +169,7 @@ private:
 
 TEST_F(FileTimeTest, UsesTheOffsetInForceOnTheFileDate) {
     const ScopedTimeZone berlin("Europe/Berlin");
-    const QString file = MakeFile(QStringLiteral("photo.jpg"));
+    const QString file = makeFile(QStringLiteral("photo.jpg"));
     const struct {
         const char* what;
         QDateTime utc;
@@ -185,8 +185,8 @@ TEST_F(FileTimeTest, UsesTheOffsetInForceOnTheFileDate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(SetModified(file, c.utc.toSecsSinceEpoch()));
-        const std::optional<QDateTime> time = FileTime(file);
+        ASSERT_TRUE(setModified(file, c.utc.toSecsSinceEpoch()));
+        const std::optional<QDateTime> time = fileTime(file);
         ASSERT_TRUE(time.has_value());
         EXPECT_EQ(time->date(), c.utc.date());
         EXPECT_EQ(time->time(), c.local);

@@ -51,22 +51,22 @@ TEST(RegionalFormatTest, DerivesTheStampConventionsFromALocale) {
         EXPECT_EQ(format.timeSeparator, QString::fromUtf8(c.timeSeparator));
         EXPECT_EQ(format.amDesignator, QString::fromUtf8(c.am));
         EXPECT_EQ(format.pmDesignator, QString::fromUtf8(c.pm));
-        EXPECT_EQ(FullDateText(morning, format), QString::fromUtf8(c.sampleMorning));
+        EXPECT_EQ(fullDateText(morning, format), QString::fromUtf8(c.sampleMorning));
     }
 }
 
 TEST(RegionalFormatTest, SetFormatIsWhatEveryLaterReadSees) {
-    const RegionalFormat saved = CurrentRegionalFormat();
+    const RegionalFormat saved = currentRegionalFormat();
     const RegionalFormat korean = RegionalFormat::fromLocale(QLocale(QStringLiteral("ko_KR")));
-    SetCurrentRegionalFormat(korean);
-    const RegionalFormat& current = CurrentRegionalFormat();
+    setCurrentRegionalFormat(korean);
+    const RegionalFormat& current = currentRegionalFormat();
     EXPECT_EQ(current.shortDatePattern, QStringLiteral("yy. M. d."));
     EXPECT_TRUE(current.twelveHour);
     EXPECT_TRUE(current.designatorFirst);
     EXPECT_EQ(current.amDesignator, korean.amDesignator);
-    SetCurrentRegionalFormat(saved);
-    EXPECT_EQ(CurrentRegionalFormat().shortDatePattern, saved.shortDatePattern);
-    EXPECT_EQ(CurrentRegionalFormat().twelveHour, saved.twelveHour);
+    setCurrentRegionalFormat(saved);
+    EXPECT_EQ(currentRegionalFormat().shortDatePattern, saved.shortDatePattern);
+    EXPECT_EQ(currentRegionalFormat().twelveHour, saved.twelveHour);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace vm {
 namespace {
 
 // dd.MM.yyyy, 24-hour clock, hour without leading zero, ":".
-RegionalFormat DayMonthYear24() {
+RegionalFormat dayMonthYear24() {
     RegionalFormat format;
     format.shortDatePattern = QStringLiteral("dd.MM.yyyy");
     format.hourLeadingZero = false;
@@ -16,8 +16,8 @@ RegionalFormat DayMonthYear24() {
     return format;
 }
 
-RegionalFormat MonthDayYear12() {
-    RegionalFormat format = DayMonthYear24();
+RegionalFormat monthDayYear12() {
+    RegionalFormat format = dayMonthYear24();
     format.shortDatePattern = QStringLiteral("M/d/yyyy");
     format.twelveHour = true;
     format.designatorFirst = false;
@@ -27,8 +27,8 @@ RegionalFormat MonthDayYear12() {
 }
 
 // A region that writes its designator first and the hour with two digits.
-RegionalFormat DesignatorFirstLeadingZero() {
-    RegionalFormat format = DayMonthYear24();
+RegionalFormat designatorFirstLeadingZero() {
+    RegionalFormat format = dayMonthYear24();
     format.shortDatePattern = QStringLiteral("yyyy/M/d");
     format.twelveHour = true;
     format.designatorFirst = true;
@@ -38,14 +38,14 @@ RegionalFormat DesignatorFirstLeadingZero() {
     return format;
 }
 
-RegionalFormat DotSeparated() {
-    RegionalFormat format = DayMonthYear24();
+RegionalFormat dotSeparated() {
+    RegionalFormat format = dayMonthYear24();
     format.shortDatePattern = QStringLiteral("d.M.yyyy");
     format.timeSeparator = QStringLiteral(".");
     return format;
 }
 
-QDateTime At(int hour, int minute, int second) {
+QDateTime at(int hour, int minute, int second) {
     return QDateTime(QDate(2007, 3, 5), QTime(hour, minute, second));
 }
 
@@ -57,32 +57,32 @@ struct FullTextCase {
 };
 
 TEST(FullDateTextTest, WritesDateAndTimeInTheRegionalFormat) {
-    RegionalFormat twoDigitHour24 = DayMonthYear24();
+    RegionalFormat twoDigitHour24 = dayMonthYear24();
     twoDigitHour24.hourLeadingZero = true;
     const FullTextCase cases[] = {
-        {"one-digit hour", DayMonthYear24(), At(9, 5, 8), "05.03.2007 9:05:08"},
-        {"two-digit hour", DayMonthYear24(), At(19, 5, 8), "05.03.2007 19:05:08"},
-        {"leading zero, 24-hour", twoDigitHour24, At(9, 5, 8), "05.03.2007 09:05:08"},
-        {"midnight gives the date alone", DayMonthYear24(), At(0, 0, 0), "05.03.2007"},
-        {"two seconds past midnight", DayMonthYear24(), At(0, 0, 2), "05.03.2007 0:00:02"},
-        {"12-hour morning", MonthDayYear12(), At(9, 5, 8), "3/5/2007 9:05:08 AM"},
-        {"12-hour half past midnight", MonthDayYear12(), At(0, 30, 0), "3/5/2007 12:30:00 AM"},
-        {"12-hour noon", MonthDayYear12(), At(12, 0, 0), "3/5/2007 12:00:00 PM"},
-        {"12-hour afternoon", MonthDayYear12(), At(13, 5, 8), "3/5/2007 1:05:08 PM"},
-        {"12-hour last morning second", MonthDayYear12(), At(11, 59, 58), "3/5/2007 11:59:58 AM"},
-        {"12-hour last evening second", MonthDayYear12(), At(23, 59, 58), "3/5/2007 11:59:58 PM"},
-        {"12-hour midnight", MonthDayYear12(), At(0, 0, 0), "3/5/2007"},
-        {"designator first, morning", DesignatorFirstLeadingZero(), At(9, 5, 8),
+        {"one-digit hour", dayMonthYear24(), at(9, 5, 8), "05.03.2007 9:05:08"},
+        {"two-digit hour", dayMonthYear24(), at(19, 5, 8), "05.03.2007 19:05:08"},
+        {"leading zero, 24-hour", twoDigitHour24, at(9, 5, 8), "05.03.2007 09:05:08"},
+        {"midnight gives the date alone", dayMonthYear24(), at(0, 0, 0), "05.03.2007"},
+        {"two seconds past midnight", dayMonthYear24(), at(0, 0, 2), "05.03.2007 0:00:02"},
+        {"12-hour morning", monthDayYear12(), at(9, 5, 8), "3/5/2007 9:05:08 AM"},
+        {"12-hour half past midnight", monthDayYear12(), at(0, 30, 0), "3/5/2007 12:30:00 AM"},
+        {"12-hour noon", monthDayYear12(), at(12, 0, 0), "3/5/2007 12:00:00 PM"},
+        {"12-hour afternoon", monthDayYear12(), at(13, 5, 8), "3/5/2007 1:05:08 PM"},
+        {"12-hour last morning second", monthDayYear12(), at(11, 59, 58), "3/5/2007 11:59:58 AM"},
+        {"12-hour last evening second", monthDayYear12(), at(23, 59, 58), "3/5/2007 11:59:58 PM"},
+        {"12-hour midnight", monthDayYear12(), at(0, 0, 0), "3/5/2007"},
+        {"designator first, morning", designatorFirstLeadingZero(), at(9, 5, 8),
          "2007/3/5 上午 09:05:08"},
-        {"designator first, after noon", DesignatorFirstLeadingZero(), At(13, 5, 8),
+        {"designator first, after noon", designatorFirstLeadingZero(), at(13, 5, 8),
          "2007/3/5 下午 01:05:08"},
-        {"designator first, half past midnight", DesignatorFirstLeadingZero(), At(0, 30, 0),
+        {"designator first, half past midnight", designatorFirstLeadingZero(), at(0, 30, 0),
          "2007/3/5 上午 12:30:00"},
-        {"regional time separator", DotSeparated(), At(9, 5, 8), "5.3.2007 9.05.08"},
-        {"no time at all", DayMonthYear24(), QDateTime(), ""},
+        {"regional time separator", dotSeparated(), at(9, 5, 8), "5.3.2007 9.05.08"},
+        {"no time at all", dayMonthYear24(), QDateTime(), ""},
     };
     for (const FullTextCase& c : cases) {
-        EXPECT_EQ(FullDateText(c.time, c.format), QString::fromUtf8(c.expected)) << c.what;
+        EXPECT_EQ(fullDateText(c.time, c.format), QString::fromUtf8(c.expected)) << c.what;
     }
 }
 
@@ -96,35 +96,35 @@ struct StampCase {
 };
 
 TEST(ComposeStampTextTest, BuildsTheStampLineForEachDateMode) {
-    RegionalFormat shortYear = DayMonthYear24();
+    RegionalFormat shortYear = dayMonthYear24();
     shortYear.shortDatePattern = QStringLiteral("dd.MM.yy");
-    RegionalFormat nineCharDate = DayMonthYear24();
+    RegionalFormat nineCharDate = dayMonthYear24();
     nineCharDate.shortDatePattern = QStringLiteral("dd.M.yyyy");
     const StampCase cases[] = {
-        {"date and time", "0", "Rome", At(9, 5, 8), DayMonthYear24(), "05.03.2007 9:05:08 Rome"},
-        {"date only", "1", "Rome", At(9, 5, 8), DayMonthYear24(), "05.03.2007 Rome"},
-        {"date only cuts 8 characters from a two-digit hour", "1", "Rome", At(19, 5, 8),
-         DayMonthYear24(), "05.03.2007  Rome"},
-        {"date only at midnight cuts into the date", "1", "Rome", At(0, 0, 0), DayMonthYear24(),
+        {"date and time", "0", "Rome", at(9, 5, 8), dayMonthYear24(), "05.03.2007 9:05:08 Rome"},
+        {"date only", "1", "Rome", at(9, 5, 8), dayMonthYear24(), "05.03.2007 Rome"},
+        {"date only cuts 8 characters from a two-digit hour", "1", "Rome", at(19, 5, 8),
+         dayMonthYear24(), "05.03.2007  Rome"},
+        {"date only at midnight cuts into the date", "1", "Rome", at(0, 0, 0), dayMonthYear24(),
          "05 Rome"},
-        {"date and time at midnight", "0", "Rome", At(0, 0, 0), DayMonthYear24(),
+        {"date and time at midnight", "0", "Rome", at(0, 0, 0), dayMonthYear24(),
          "05.03.2007 Rome"},
-        {"date only, 12-hour", "1", "Rome", At(9, 5, 8), MonthDayYear12(), "3/5/2007 9: Rome"},
-        {"date only, full text of exactly 8 characters", "1", "Rome", At(0, 0, 0), shortYear,
+        {"date only, 12-hour", "1", "Rome", at(9, 5, 8), monthDayYear12(), "3/5/2007 9: Rome"},
+        {"date only, full text of exactly 8 characters", "1", "Rome", at(0, 0, 0), shortYear,
          " Rome"},
-        {"date only, full text of 9 characters", "1", "Rome", At(0, 0, 0), nineCharDate,
+        {"date only, full text of 9 characters", "1", "Rome", at(0, 0, 0), nineCharDate,
          "0 Rome"},
-        {"empty inscription, date and time", "0", "", At(9, 5, 8), DayMonthYear24(),
+        {"empty inscription, date and time", "0", "", at(9, 5, 8), dayMonthYear24(),
          "05.03.2007 9:05:08 "},
-        {"empty inscription, date only", "1", "", At(9, 5, 8), DayMonthYear24(), "05.03.2007 "},
-        {"no file time, date and time", "0", "Rome", std::nullopt, DayMonthYear24(), " Rome"},
-        {"no file time, date only", "1", "Rome", std::nullopt, DayMonthYear24(), " Rome"},
-        {"no file time, no inscription", "1", "", std::nullopt, DayMonthYear24(), " "},
-        {"inscription kept as written", "0", "  Рим, 2007 ", At(9, 5, 8), DayMonthYear24(),
+        {"empty inscription, date only", "1", "", at(9, 5, 8), dayMonthYear24(), "05.03.2007 "},
+        {"no file time, date and time", "0", "Rome", std::nullopt, dayMonthYear24(), " Rome"},
+        {"no file time, date only", "1", "Rome", std::nullopt, dayMonthYear24(), " Rome"},
+        {"no file time, no inscription", "1", "", std::nullopt, dayMonthYear24(), " "},
+        {"inscription kept as written", "0", "  Рим, 2007 ", at(9, 5, 8), dayMonthYear24(),
          "05.03.2007 9:05:08   Рим, 2007 "},
     };
     for (const StampCase& c : cases) {
-        EXPECT_EQ(ComposeStampText(QString::fromUtf8(c.dateCode), QString::fromUtf8(c.inscription),
+        EXPECT_EQ(composeStampText(QString::fromUtf8(c.dateCode), QString::fromUtf8(c.inscription),
                                    c.fileTime, c.format),
                   QString::fromUtf8(c.expected))
             << c.what;
@@ -147,7 +147,7 @@ TEST(ComposeStampTextTest, OnlyTheExactCodeZeroSelectsDateAndTime) {
         {QStringLiteral("2"), "05.03.2007 Rome"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ComposeStampText(c.code, QStringLiteral("Rome"), At(9, 5, 8), DayMonthYear24()),
+        EXPECT_EQ(composeStampText(c.code, QStringLiteral("Rome"), at(9, 5, 8), dayMonthYear24()),
                   QString::fromUtf8(c.expected))
             << "date code \"" << c.code.toStdString() << "\"";
     }

@@ -14,9 +14,9 @@ void WritePicture(const QString& path, int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     const CanvasRows rows{width, height, [&image](int y) { return image.constScanLine(y); }};
-    const QByteArray bytes = path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? EncodeBmp(rows)
-                                                                                       : EncodeJpeg(rows, 90);
-    WriteFileAtomically(path, bytes);
+    const QByteArray bytes = path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? encodeBmp(rows)
+                                                                                       : encodeJpeg(rows, 90);
+    writeFileAtomically(path, bytes);
 }
 
 void SetFileTime(const QString& path, const QDateTime& localTime) {
