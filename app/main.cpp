@@ -1,4 +1,5 @@
 #include "app/session_io.h"
+#include "core/program_files.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 
@@ -10,7 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(vm::kProgramTitle));
+    QApplication::setApplicationName(vm::kProgramTitle);
     // Qt's own dialogs and buttons speak the desktop's language, as the program's texts do not change.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -18,9 +19,9 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     vm::MainWindow window;
-    vm::formCreate(window, QCoreApplication::applicationDirPath());
+    vm::restoreSession(window, QCoreApplication::applicationDirPath());
     window.attachMenu();
-    window.onClose = [&window] { vm::formClose(window); };
+    window.onClose = [&window] { vm::saveSession(window); };
 
     if (const QScreen* screen = window.screen()) {
         QRect frame(QPoint(), window.size());

@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "list/list_commands.h"
 #include "stamp/export.h"
-#include "picture/output_name.h"
+#include "picture/file_name.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 
@@ -15,18 +15,15 @@ namespace {
 
 const QString kJpg = QStringLiteral(".jpg");
 
-QString fileNamePart(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 }  // namespace
 
 BatchRun::BatchRun(Workspace& ws, std::function<void()> yield) : ws_(ws), yield_(std::move(yield)) {
     if (!yield_) yield_ = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    connect(&ws_.list, &PictureList::rewound, this, [this] { batchIndex_ = -1; });
 }
 
 QString BatchRun::outputPathOf(const QString& dirPath, const QString& picturePath) {
-    return dirPath + u'/' + fileNamePart(picturePath);
+    return dirPath + u'/' + fileNameOf(picturePath);
 }
 
 void BatchRun::setButtons(bool start, bool stop) {
@@ -34,6 +31,7 @@ void BatchRun::setButtons(bool start, bool stop) {
     startVisible_ = start;
     stopVisible_ = stop;
     emit buttonsChanged();
+    QMetaObject::invokeMethod(this, &BatchRun::settleButtons, Qt::QueuedConnection);
 }
 
 void BatchRun::chooseOutputFolder() {
@@ -61,51 +59,53 @@ void BatchRun::startBatch() {
         return ws_.dialogs->warn(QStringLiteral(
             "Выберите другую папку для сохранения: картинки из списка будут перезаписаны!"));
 
-    ws_.session.running = true;
-    ws_.session.batchIndex = -1;
+    running_ = true;
+    batchIndex_ = -1;
     setButtons(false, true);
     showCurrentEntry(ws_);
 
+    ++depth_;
     try {
         runLoop();
         setButtons(true, false);
-        ws_.session.running = false;
+        running_ = false;
         ws_.dialogs->inform(QStringLiteral("Успешно завершено!"));
     } catch (const std::exception&) {
-        // An error ends the run where it stands: Running stays set and Stop stays shown until
-        // the user presses it; what was written stays written.
+        // An error ends the run where it stands: the run counts as running and Stop stays
+        // shown until the user presses it; what was written stays written.
     }
+    if (--depth_ == 0) emit allRunsReturned();
 }
 
 void BatchRun::runLoop() {
     SessionState& s = ws_.session;
-    while (s.batchIndex + 1 < ws_.list.count()) {
-        ++s.batchIndex;
-        ws_.list.setCurrent(s.batchIndex);
+    while (batchIndex_ + 1 < ws_.list.count()) {
+        ++batchIndex_;
+        ws_.list.setCurrent(batchIndex_);
         yield_();
-        if (s.batchIndex < ws_.list.count()) ws_.lastListPath = ws_.list.currentPath();
+        if (batchIndex_ < ws_.list.count()) ws_.lastListPath = ws_.list.currentPath();
 
         s.currentPicture = ws_.lastListPath;
         ws_.preview.load(ws_.lastListPath);
-        refreshStamp(s, ws_.label);
-        applyLeftRatio(s, ws_.label, ws_.preview);
+        refreshStamp(s, ws_.regionalFormat, ws_.label);
+        ws_.placement.applyLeftRatio();
 
         const QString output = outputPathOf(s.dirPath, ws_.lastListPath);
         if (guard_.wouldReplaceListed(ws_.list, outputName(output, kJpg)))
             throw Error(QStringLiteral("The output would replace a listed picture"));
         exportStampedJpeg(output, ws_.label, ws_.preview, s.level);
 
-        if (!s.running) break;
+        if (!running_) break;
     }
 }
 
 void BatchRun::stopBatch() {
-    ws_.session.running = false;
+    running_ = false;
     setButtons(true, false);
 }
 
-void BatchRun::runButtonsTick() {
-    setButtons(true, ws_.session.running ? stopVisible_ : false);
+void BatchRun::settleButtons() {
+    setButtons(true, running_ ? stopVisible_ : false);
 }
 
 }  // namespace vm

@@ -31,7 +31,6 @@ void startProgramProcess() {
     static char name[] = "vistamark_bench";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);  // lives until the child's _exit
-    setCurrentRegionalFormat(RegionalFormat{});
     StampLabel label;
     label.setText(kStampText);
     QImage scratch(label.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -41,11 +40,11 @@ void startProgramProcess() {
 
 // The stamp as the user left it: date and time with the inscription, dragged to the scene's
 // place on a picture of this width.
-void setUpStamp(SessionState& session, StampLabel& label, int pictureWidth) {
-    session.date = QStringLiteral("0");
+void setUpStamp(SessionState& session, StampLabel& label, StampPlacement& placement, int pictureWidth) {
+    session.date = kDateAndTime;
     session.text = kInscription;
     session.level = kLevel;
-    session.leftRatio = static_cast<double>(kStampLeft) / pictureWidth;
+    placement.setLeftRatio(static_cast<double>(kStampLeft) / pictureWidth);
     label.setLabelTop(kStampTop);
 }
 
@@ -83,13 +82,14 @@ ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder) 
         SessionState session;
         StampLabel label;
         Preview preview;
-        setUpStamp(session, label, set.size.width());
+        StampPlacement placement(label, preview);
+        setUpStamp(session, label, placement, set.size.width());
         session.currentPicture = set.paths.front();
 
         const Stopwatch watch;
         preview.load(session.currentPicture);
-        refreshStamp(session, label);
-        applyLeftRatio(session, label, preview);
+        refreshStamp(session, RegionalFormat{}, label);
+        placement.applyLeftRatio();
         exportStampedJpeg(outFolder + QStringLiteral("/program.jpg"), label, preview, session.level);
         const Timing timing = watch.elapsed();
 
@@ -125,12 +125,13 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder) {
         InstantDialogs& shown = *dialogs;
         MainWindow window(std::move(dialogs));
         Workspace& ws = window.workspace();
-        setUpStamp(ws.session, ws.label, set.size.width());
+        ws.regionalFormat = RegionalFormat{};
+        setUpStamp(ws.session, ws.label, ws.placement, set.size.width());
         ws.session.dirPath = outFolder;
         window.show();
         // As a person starts a run: add the folder of pictures, which shows its first one.
         shown.folder = QFileInfo(set.paths.front()).path();
-        window.n4Click();
+        window.addFolder();
         QCoreApplication::processEvents();
         if (ws.list.count() != set.paths.size() || !shown.messages.isEmpty())
             throw std::runtime_error("adding the pictures' folder failed: " + shown.messages.join(u"; ").toStdString());

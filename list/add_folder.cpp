@@ -20,7 +20,7 @@ QStringList jpegEntriesOf(const QString& folder) {
 }
 
 void addFolder(Workspace& ws) {
-    ws.session.batchIndex = -1;
+    ws.list.rewind();
     const QString folder = chooseFolder(ws, QStringLiteral("Выберите папку для добавления"));
     if (!folder.isEmpty()) {
         ws.session.dirAdded = folder + u'/';

@@ -21,17 +21,17 @@ void addPicture(Workspace& ws, AddTrigger trigger) {
     ws.list.append(path);
     syncFontDialog(ws);
     ws.list.setCurrent(ws.list.count() - 1);
-    ws.session.batchIndex = -1;
+    ws.list.rewind();
 
-    if (ws.session.date == QLatin1String("0")) {
+    if (ws.session.date == kDateAndTime) {
         // Date and time: the bare date text, without the inscription, until the entry is shown.
         const std::optional<QDateTime> time = fileTime(path);
         if (!time) throw Error(QStringLiteral("Cannot read the date of \"%1\"").arg(path));
-        ws.label.setText(fullDateText(*time, currentRegionalFormat()));
+        ws.label.setText(fullDateText(*time, ws.regionalFormat));
         return;
     }
     ws.label.setVisible(true);
-    refreshStamp(ws.session, ws.label);
+    refreshStamp(ws.session, ws.regionalFormat, ws.label);
     if (trigger == AddTrigger::Menu) showCurrentEntry(ws);
 }
 

@@ -44,6 +44,13 @@ public:
     // changed under it.
     quint64 revision() const { return revision_; }
 
+    // An add command sends a batch run in progress back to the list's first entry, so that
+    // the run covers what was added.
+    void rewind() { emit rewound(); }
+
+signals:
+    void rewound();
+
 private:
     QStringList entries_;
     QItemSelectionModel selection_;

@@ -1,11 +1,12 @@
 #include "core/list_file.h"
+#include "core/program_files.h"
 #include "list/list_commands.h"
 
 namespace vm {
 
 void saveList(Workspace& ws) {
     try {
-        saveListFile(ws.session.programFolder + QStringLiteral("/list.txt"), ws.list.entries());
+        saveListFile(listFilePath(ws.programFolder), ws.list.entries());
     } catch (const std::exception&) {
         // Saving the list is quiet by design: the close writes it again.
     }

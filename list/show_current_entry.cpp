@@ -13,9 +13,9 @@ void showCurrentEntry(Workspace& ws) {
         ws.session.currentPicture = path;
         if (QFileInfo(path).isFile()) ws.preview.load(path);
         else ws.preview.clear();
-        refreshStamp(ws.session, ws.label);
+        refreshStamp(ws.session, ws.regionalFormat, ws.label);
         syncFontDialog(ws);
-        applyLeftRatio(ws.session, ws.label, ws.preview);
+        ws.placement.applyLeftRatio();
     } catch (const std::exception&) {
         // Showing an entry ends quietly; what was done before the failing step stays done.
     }
@@ -27,7 +27,7 @@ QString chooseFolder(Workspace& ws, const QString& prompt) {
 
 void syncFontDialog(Workspace& ws) {
     StampFont font = ws.label.font();
-    font.setColorRef(ws.session.color);
+    font.setStoredColor(ws.session.color);
     font.setSizePoints(ws.session.fontSize);
     font.setFace(ws.session.font);
     ws.dialogFont = font;

@@ -1,6 +1,7 @@
 #include "picture/picture_loader.h"
 
 #include "core/error.h"
+#include "picture/file_name.h"
 #include "picture/jpeg_codec.h"
 
 #include <QFile>
@@ -19,12 +20,6 @@ namespace {
 // The same cap as the JPEG decoder's: 1 GiB once the picture is Format_RGB32.
 constexpr qint64 kMaxPixels = qint64{1} << 28;
 constexpr int kMaxPictureMegabytes = static_cast<int>(kMaxPixels * 4 / (1024 * 1024));
-
-QString extensionOf(const QString& path) {
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
 
 // A JPEG of the largest picture accepted stays well below this; a larger file is not read in.
 constexpr qint64 kMaxJpegFileBytes = qint64{1} << 30;

@@ -5,7 +5,7 @@
 #include "core/integer_syntax.h"
 #include "picture/bmp_writer.h"
 #include "picture/jpeg_codec.h"
-#include "picture/output_name.h"
+#include "picture/file_name.h"
 #include "stamp/stamped_canvas.h"
 
 namespace vm {

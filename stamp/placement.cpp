@@ -7,11 +7,6 @@ namespace vm {
 
 namespace {
 
-void moveLabelTo(StampLabel& label, const Preview& preview, QPoint pos) {
-    label.setLabelLeft(preview.origin().x() + pos.x());
-    label.setLabelTop(preview.origin().y() + pos.y());
-}
-
 int roundHalfToEven(double value) {
     // nearbyint follows the default rounding mode, which is to nearest with ties to even.
     const double rounded = std::nearbyint(value);
@@ -22,27 +17,32 @@ int roundHalfToEven(double value) {
 
 }  // namespace
 
-void image1MouseDown(SessionState& session, Qt::MouseButton button) {
-    session.dragging = button == Qt::LeftButton;
+void StampPlacement::moveLabelTo(QPoint pos) {
+    label_.setLabelLeft(preview_.origin().x() + pos.x());
+    label_.setLabelTop(preview_.origin().y() + pos.y());
 }
 
-void image1MouseMove(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos) {
-    if (!session.dragging) return;
-    moveLabelTo(label, preview, pos);
-    session.leftRatio = static_cast<double>(label.labelLeft()) / preview.width();
+void StampPlacement::beginDrag(Qt::MouseButton button) {
+    dragging_ = button == Qt::LeftButton;
 }
 
-void image1MouseUp(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos) {
-    session.dragging = false;
-    moveLabelTo(label, preview, pos);
+void StampPlacement::dragTo(QPoint pos) {
+    if (!dragging_) return;
+    moveLabelTo(pos);
+    leftRatio_ = static_cast<double>(label_.labelLeft()) / preview_.width();
 }
 
-void applyLeftRatio(const SessionState& session, StampLabel& label, const Preview& preview) {
-    const int pictureWidth = preview.width();
-    int left = roundHalfToEven(static_cast<double>(pictureWidth) * session.leftRatio);
-    const int labelWidth = label.width();
+void StampPlacement::endDrag(QPoint pos) {
+    dragging_ = false;
+    moveLabelTo(pos);
+}
+
+void StampPlacement::applyLeftRatio() {
+    const int pictureWidth = preview_.width();
+    int left = roundHalfToEven(static_cast<double>(pictureWidth) * leftRatio_);
+    const int labelWidth = label_.width();
     if (static_cast<long long>(left) + labelWidth > pictureWidth) left = pictureWidth - labelWidth;
-    label.setLabelLeft(left);
+    label_.setLabelLeft(left);
 }
 
 }  // namespace vm

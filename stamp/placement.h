@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/session_state.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
 
@@ -9,14 +8,37 @@
 
 namespace vm {
 
-// Dragging the stamp over the preview. Positions are relative to the picture's top-left
-// corner; while the left button is held they may lie outside the picture.
-void image1MouseDown(SessionState& session, Qt::MouseButton button);
-void image1MouseMove(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos);
-void image1MouseUp(SessionState& session, StampLabel& label, const Preview& preview, QPoint pos);
+// Where the stamp stands over the preview, and the drag that moves it. The label keeps its own
+// place; this keeps the drag and the horizontal place as a fraction of the picture's width,
+// from which every newly shown picture places the stamp. Positions handed in are relative to
+// the picture's top-left corner; while the left button is held they may lie outside it.
+class StampPlacement {
+public:
+    StampPlacement(StampLabel& label, const Preview& preview) : label_(label), preview_(preview) {}
 
-// Re-places the stamp horizontally for the picture now shown: LeftRatio of its width, rounded
-// half to even, pulled back left so that it does not cross the picture's right edge.
-void applyLeftRatio(const SessionState& session, StampLabel& label, const Preview& preview);
+    double leftRatio() const { return leftRatio_; }
+    void setLeftRatio(double ratio) { leftRatio_ = ratio; }
+    bool isDragging() const { return dragging_; }
+
+    // Only the left button picks the stamp up.
+    void beginDrag(Qt::MouseButton button);
+    // While the stamp is held it follows the pointer and the fraction follows it.
+    void dragTo(QPoint pos);
+    // Puts the stamp down at pos, held or not.
+    void endDrag(QPoint pos);
+    void cancelDrag() { dragging_ = false; }
+
+    // Re-places the stamp horizontally for the picture now shown: the fraction of its width,
+    // rounded half to even, pulled back left so that it does not cross the picture's right edge.
+    void applyLeftRatio();
+
+private:
+    void moveLabelTo(QPoint pos);
+
+    StampLabel& label_;
+    const Preview& preview_;
+    double leftRatio_ = 0.0;
+    bool dragging_ = false;
+};
 
 }  // namespace vm

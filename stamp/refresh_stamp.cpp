@@ -6,9 +6,8 @@
 
 namespace vm {
 
-void refreshStamp(const SessionState& session, StampLabel& label) {
-    label.setText(composeStampText(session.date, session.text, fileTime(session.currentPicture),
-                                   currentRegionalFormat()));
+void refreshStamp(const SessionState& session, const RegionalFormat& format, StampLabel& label) {
+    label.setText(composeStampText(session.date, session.text, fileTime(session.currentPicture), format));
 }
 
 }  // namespace vm

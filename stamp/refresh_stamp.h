@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/session_state.h"
+#include "stamp/regional_format.h"
 #include "stamp/stamp_label.h"
 
 namespace vm {
 
 // Recomposes the stamp text from the current picture's file time, the date format and the
 // inscription, and gives it to the label. Never fails; moves nothing.
-void refreshStamp(const SessionState& session, StampLabel& label);
+void refreshStamp(const SessionState& session, const RegionalFormat& format, StampLabel& label);
 
 }  // namespace vm

@@ -108,21 +108,4 @@ RegionalFormat RegionalFormat::fromLocale(const QLocale& locale) {
     return format;
 }
 
-namespace {
-
-RegionalFormat& currentFormatStorage() {
-    static RegionalFormat current = RegionalFormat::fromLocale(QLocale::system());
-    return current;
-}
-
-}  // namespace
-
-const RegionalFormat& currentRegionalFormat() {
-    return currentFormatStorage();
-}
-
-void setCurrentRegionalFormat(const RegionalFormat& format) {
-    currentFormatStorage() = format;
-}
-
 }  // namespace vm

@@ -18,9 +18,4 @@ struct RegionalFormat {
     static RegionalFormat fromLocale(const QLocale& locale);
 };
 
-// The conventions in force: read from QLocale::system() on first use; the main window sets
-// them again when the desktop announces a change, and tests set them directly.
-const RegionalFormat& currentRegionalFormat();
-void setCurrentRegionalFormat(const RegionalFormat& format);
-
 }  // namespace vm

@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxPixelHeight = 4096;
 }
 
-StampFont StampFont::design() {
+StampFont StampFont::standard() {
     StampFont f;
     f.font = QFont(QStringLiteral("MS Sans Serif"));
     f.font.setPixelSize(11);
@@ -34,11 +34,11 @@ void StampFont::setSizePoints(int points) {
     font.setPixelSize(height);
 }
 
-void StampFont::setColorRef(int bgr) {
+void StampFont::setStoredColor(int bgr) {
     color = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-int StampFont::colorRef() const {
+int StampFont::storedColor() const {
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 

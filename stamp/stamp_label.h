@@ -37,7 +37,7 @@ signals:
 
 private:
     QString text_;
-    StampFont font_ = StampFont::design();
+    StampFont font_ = StampFont::standard();
     bool visible_ = true;
     int left_ = 35;
     int top_ = 40;

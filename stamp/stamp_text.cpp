@@ -1,5 +1,7 @@
 #include "stamp/stamp_text.h"
 
+#include "core/session_state.h"
+
 namespace vm {
 
 namespace {
@@ -9,7 +11,6 @@ namespace {
 // look at what it removes, so other time formats leave part of the time or take part of the date.
 constexpr qsizetype kDateOnlyCut = 8;
 
-constexpr QLatin1String kDateAndTimeCode("0");
 
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
@@ -51,7 +52,7 @@ QString composeStampText(const QString& dateCode, const QString& inscription,
     // An unavailable time gives an empty date part in both modes rather than leaving the
     // previous stamp in place, so that a batch never burns one picture's date into the next.
     QString datePart = fileTime ? fullDateText(*fileTime, format) : QString();
-    if (dateCode != kDateAndTimeCode)
+    if (dateCode != kDateAndTime)
         datePart = datePart.size() > kDateOnlyCut ? datePart.first(datePart.size() - kDateOnlyCut)
                                                   : QString();
     return datePart + u' ' + inscription;

@@ -1,5 +1,7 @@
 #include "ui/help_links.h"
 
+#include "core/program_files.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -12,7 +14,7 @@ const char kMailLink[] = "mailto:support@vistamark.org";
 }  // namespace
 
 void openHelp(Dialogs& dialogs, const QString& programFolder) {
-    const QString path = programFolder + QStringLiteral("/Help.chm");
+    const QString path = helpFilePath(programFolder);
     if (!QFileInfo(path).isFile()) {
         dialogs.warn(QStringLiteral("Не найден файл помощи!"));
         return;

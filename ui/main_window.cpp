@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "core/error.h"
+#include "core/program_files.h"
 #include "list/list_commands.h"
 #include "stamp/regional_format.h"
 #include "list/save_as.h"
@@ -22,16 +23,10 @@
 
 namespace vm {
 
-namespace {
-// Stop and Start follow the run through this tick; it runs only while they may be out of step,
-// so an idle window does not wake up.
-constexpr int kRunButtonsTickMs = 15;
-}  // namespace
-
 MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this)), batch_(ws_) {
     ws_.dialogs = dialogs_.get();
-    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    setWindowTitle(kProgramTitle);
     setMinimumSize(733, 550);
     resize(736, 555);
     QPalette pal = palette();
@@ -78,10 +73,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     statusBar()->setSizeGripEnabled(false);
 
     connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { showCurrentEntry(ws_); }); });
-    connect(list_, &PictureListView::deletePressed, this, &MainWindow::speedButton2Click);
+    connect(list_, &PictureListView::deletePressed, this, &MainWindow::removeSelectedPictures);
     connect(&batch_, &BatchRun::buttonsChanged, this, &MainWindow::syncRunButtons);
-    timer1_.setInterval(kRunButtonsTickMs);
-    connect(&timer1_, &QTimer::timeout, this, &MainWindow::runButtonsTick);
+    connect(&batch_, &BatchRun::allRunsReturned, this, [this] {
+        if (exitPending_) QCoreApplication::exit(0);
+    });
     syncRunButtons();
 }
 
@@ -96,14 +92,14 @@ void MainWindow::buildToolbar(ToolbarStrip* strip) {
         if (handler) connect(button, &QAbstractButton::clicked, this, handler);
         return button;
     };
-    add("Добавить", "Добавить картинки...", &MainWindow::speedButton1Click);
-    add("Удалить", "Удалить выбранные картинки...", &MainWindow::speedButton2Click);
+    add("Добавить", "Добавить картинки...", &MainWindow::addPictureFromToolbar);
+    add("Удалить", "Удалить выбранные картинки...", &MainWindow::removeSelectedPictures);
     add("Шрифт", "Настроить параметры шрифта...", nullptr);
     add("Формат", "Выбрать ориентацию...", nullptr);
-    startButton_ = add("Начать", "Начать процесс преобразования...", &MainWindow::speedButton8Click);
+    startButton_ = add("Начать", "Начать процесс преобразования...", &MainWindow::startBatch);
     add("О проекте", "Информация о программе...", nullptr);
     // Stop stands after About whenever it is shown.
-    stopButton_ = add("Стоп", "Остановить процесс...", &MainWindow::speedButton7Click);
+    stopButton_ = add("Стоп", "Остановить процесс...", &MainWindow::stopBatch);
 }
 
 void MainWindow::attachMenu() {
@@ -116,25 +112,25 @@ void MainWindow::attachMenu() {
     };
     QMenu* file = menu("Файл");
     // Its Latin C is the one access key among the captions.
-    item(file, "&Cохранить как...", &MainWindow::c1Click);
-    item(file, "Выбрать папку для сохранения картинок", &MainWindow::n17Click);
+    item(file, "&Cохранить как...", &MainWindow::saveStampedPictureAs);
+    item(file, "Выбрать папку для сохранения картинок", &MainWindow::chooseOutputFolder);
     QMenu* add = menu("Добавить");
-    item(add, "Файл", &MainWindow::n3Click);
-    item(add, "Папку", &MainWindow::n4Click);
+    item(add, "Файл", &MainWindow::addPictureFromMenu);
+    item(add, "Папку", &MainWindow::addFolder);
     QMenu* list = menu("Список");
-    item(list, "Сохранить список", &MainWindow::n6Click);
-    item(list, "Очистить список", &MainWindow::n7Click);
+    item(list, "Сохранить список", &MainWindow::saveList);
+    item(list, "Очистить список", &MainWindow::clearList);
     QMenu* settings = menu("Настройки");
     item(settings, "Шрифт", nullptr);
     item(settings, "Формат", nullptr);
     item(settings, "Надпись", nullptr);
     item(settings, "Сжатие", nullptr);
     QMenu* help = menu("Справка");
-    QAction* helpItem = item(help, "Помощь ", &MainWindow::n16Click);
+    QAction* helpItem = item(help, "Помощь ", &MainWindow::openHelp);
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     helpItem->setShortcutContext(Qt::WindowShortcut);
-    item(help, "Домашняя страница", &MainWindow::n18Click);
-    item(help, "Написать письмо", &MainWindow::n19Click);
+    item(help, "Домашняя страница", &MainWindow::openHomePage);
+    item(help, "Написать письмо", &MainWindow::writeMail);
     item(help, "О программе", nullptr);
 }
 
@@ -152,41 +148,28 @@ void MainWindow::guarded(const std::function<void()>& command) {
     }
 }
 
-void MainWindow::speedButton1Click() { guarded([this] { addPicture(ws_, AddTrigger::Toolbar); }); }
-void MainWindow::speedButton2Click() { guarded([this] { removeSelected(ws_); }); }
-void MainWindow::speedButton8Click() {
-    ++runDepth_;
-    guarded([this] { batch_.startBatch(); });
-    --runDepth_;
-    if (exitPending_ && runDepth_ == 0) QCoreApplication::exit(0);
-}
-void MainWindow::speedButton7Click() { guarded([this] { batch_.stopBatch(); }); }
-void MainWindow::n17Click() { guarded([this] { batch_.chooseOutputFolder(); }); }
-void MainWindow::n3Click() { guarded([this] { addPicture(ws_, AddTrigger::Menu); }); }
-void MainWindow::n4Click() { guarded([this] { addFolder(ws_); }); }
-void MainWindow::n6Click() { guarded([this] { saveList(ws_); }); }
-void MainWindow::n7Click() { guarded([this] { clearList(ws_); }); }
-void MainWindow::n16Click() { guarded([this] { openHelp(*dialogs_, ws_.session.programFolder); }); }
-void MainWindow::n18Click() { guarded([] { openHomePage(); }); }
-void MainWindow::n19Click() { guarded([] { openMailLink(); }); }
+void MainWindow::addPictureFromToolbar() { guarded([this] { addPicture(ws_, AddTrigger::Toolbar); }); }
+void MainWindow::removeSelectedPictures() { guarded([this] { removeSelected(ws_); }); }
+void MainWindow::startBatch() { guarded([this] { batch_.startBatch(); }); }
+void MainWindow::stopBatch() { guarded([this] { batch_.stopBatch(); }); }
+void MainWindow::chooseOutputFolder() { guarded([this] { batch_.chooseOutputFolder(); }); }
+void MainWindow::addPictureFromMenu() { guarded([this] { addPicture(ws_, AddTrigger::Menu); }); }
+void MainWindow::addFolder() { guarded([this] { vm::addFolder(ws_); }); }
+void MainWindow::saveList() { guarded([this] { vm::saveList(ws_); }); }
+void MainWindow::clearList() { guarded([this] { vm::clearList(ws_); }); }
+void MainWindow::openHelp() { guarded([this] { vm::openHelp(*dialogs_, ws_.programFolder); }); }
+void MainWindow::openHomePage() { guarded([] { vm::openHomePage(); }); }
+void MainWindow::writeMail() { guarded([] { openMailLink(); }); }
 
-void MainWindow::c1Click() {
+void MainWindow::saveStampedPictureAs() {
     guarded([this] {
-        saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.level);
+        vm::saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.level);
     });
-}
-
-void MainWindow::runButtonsTick() {
-    batch_.runButtonsTick();
-    syncRunButtons();
 }
 
 void MainWindow::syncRunButtons() {
     startButton_->setVisible(batch_.startVisible());
     stopButton_->setVisible(batch_.stopVisible());
-    const bool idle = batch_.startVisible() && !batch_.stopVisible() && !ws_.session.running;
-    if (idle) timer1_.stop();
-    else if (!timer1_.isActive()) timer1_.start();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -195,7 +178,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (onClose) onClose();
     // A run in progress finishes first, with its dialogs working: ending the event loop now
     // would close every dialog it opens at once.
-    if (runDepth_ > 0) {
+    if (batch_.isInsideRun()) {
         exitPending_ = true;
         return;
     }
@@ -204,7 +187,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) setCurrentRegionalFormat(RegionalFormat::fromLocale(QLocale::system()));
+    if (event->type() == QEvent::LocaleChange) ws_.regionalFormat = RegionalFormat::fromLocale(QLocale::system());
     QMainWindow::changeEvent(event);
 }
 

@@ -4,7 +4,6 @@
 #include "list/workspace.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -39,21 +38,20 @@ public:
     // Runs when the window is asked to close, before the program is told to end.
     std::function<void()> onClose;
 
-    // Command handlers, one per control.
-    void speedButton1Click();
-    void speedButton2Click();
-    void speedButton8Click();
-    void speedButton7Click();
-    void c1Click();
-    void n17Click();
-    void n3Click();
-    void n4Click();
-    void n6Click();
-    void n7Click();
-    void n16Click();
-    void n18Click();
-    void n19Click();
-    void runButtonsTick();
+    // The commands the controls run; each shows what it throws in an error box.
+    void addPictureFromToolbar();
+    void removeSelectedPictures();
+    void startBatch();
+    void stopBatch();
+    void saveStampedPictureAs();
+    void chooseOutputFolder();
+    void addPictureFromMenu();
+    void addFolder();
+    void saveList();
+    void clearList();
+    void openHelp();
+    void openHomePage();
+    void writeMail();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,12 +68,10 @@ private:
     Workspace ws_;
     BatchRun batch_;
     Dialogs::SaveChoice lastSave_;
-    QTimer timer1_;
     PictureListView* list_ = nullptr;
     PreviewArea* preview_ = nullptr;
     PictureButton* startButton_ = nullptr;
     PictureButton* stopButton_ = nullptr;
-    int runDepth_ = 0;          // batch runs on the stack (a second Start can run inside one)
     bool exitPending_ = false;  // closed during a run: the program ends when the run returns
 };
 

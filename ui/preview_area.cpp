@@ -24,20 +24,20 @@ void PictureView::paintEvent(QPaintEvent* event) {
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
-    image1MouseDown(ws_.session, event->button());
+    ws_.placement.beginDrag(event->button());
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event) {
-    image1MouseMove(ws_.session, ws_.label, ws_.preview, event->position().toPoint());
+    ws_.placement.dragTo(event->position().toPoint());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event) {
     // Only the left button keeps the pointer captured; other releases count over the picture only.
     if (event->button() != Qt::LeftButton && !rect().contains(event->position().toPoint())) {
-        ws_.session.dragging = false;
+        ws_.placement.cancelDrag();
         return;
     }
-    image1MouseUp(ws_.session, ws_.label, ws_.preview, event->position().toPoint());
+    ws_.placement.endDrag(event->position().toPoint());
 }
 
 StampLabelView::StampLabelView(const StampLabel& label, QWidget* parent) : QWidget(parent), label_(label) {}

@@ -1,5 +1,7 @@
 #include "ui/qt_dialogs.h"
 
+#include "core/program_files.h"
+
 #include "ui/picture_open_dialog.h"
 
 #include <QDir>
@@ -12,7 +14,7 @@ namespace {
 
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, QString::fromLatin1(kProgramTitle), text, buttons, owner);
+    QMessageBox box(icon, kProgramTitle, text, buttons, owner);
     box.setDefaultButton(defaultButton);
     return box.exec();
 }

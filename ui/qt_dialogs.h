@@ -6,7 +6,6 @@ class QWidget;
 
 namespace vm {
 
-inline const char kProgramTitle[] = "Vistamark";
 
 // The dialogs a person sees: Qt's message boxes and file dialogs, owned by the main window
 // and captioned with the program's title.

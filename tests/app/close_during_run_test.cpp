@@ -30,8 +30,8 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
     auto owned = std::make_unique<testing::ScriptedDialogs>();
     testing::ScriptedDialogs& dialogs = *owned;
     MainWindow window(std::move(owned));
-    formCreate(window, dir.path());
-    window.onClose = [&window] { formClose(window); };
+    restoreSession(window, dir.path());
+    window.onClose = [&window] { saveSession(window); };
     Workspace& ws = window.workspace();
     ws.list.setEntries(pictures);
     ws.session.dirPath = out;
@@ -40,7 +40,7 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
     bool settingsWrittenDuringRun = false;
     QString pictureAtClose;
     QTimer::singleShot(0, &window, [&] {
-        ASSERT_TRUE(ws.session.running);
+        ASSERT_TRUE(window.batch().isRunning());
         window.close();
         pictureAtClose = ws.session.currentPicture;
         settingsWrittenDuringRun = QFileInfo::exists(dir.filePath(QStringLiteral("settings.ini")));
@@ -53,7 +53,7 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
         QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
         messageLoopResult = loop.exec();
     };
-    window.speedButton8Click();
+    window.startBatch();
     EXPECT_EQ(messageLoopResult, 7) << "the close ended the event loops before the run did";
     QEventLoop afterRun;
     EXPECT_EQ(afterRun.exec(), -1) << "the program is told to end once the run has returned";

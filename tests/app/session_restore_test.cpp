@@ -35,9 +35,6 @@ class SessionRestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        RegionalFormat format;
-        format.shortDatePattern = QStringLiteral("dd.MM.yyyy");
-        setCurrentRegionalFormat(format);
         picture_ = dir_.filePath(QStringLiteral("photo.jpg"));
         testing::WritePicture(picture_, 64, 48);
         testing::SetFileTime(picture_, QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8)));
@@ -51,7 +48,8 @@ protected:
 
     std::unique_ptr<MainWindow> start() {
         auto window = std::make_unique<MainWindow>(std::make_unique<testing::ScriptedDialogs>());
-        formCreate(*window, dir_.path());
+        window->workspace().regionalFormat = RegionalFormat{};  // dd.MM.yyyy, 24-hour
+        restoreSession(*window, dir_.path());
         return window;
     }
 
@@ -72,7 +70,7 @@ TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFro
     EXPECT_EQ(ws.label.font().font.family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(ws.session.level, QStringLiteral("80"));
 
-    formClose(*window);
+    saveSession(*window);
     EXPECT_EQ(readAll(path("settings.ini")), kFirstClose);
     EXPECT_EQ(readAll(path("list.txt")), QByteArray());
 
@@ -82,7 +80,7 @@ TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFro
     EXPECT_EQ(second->workspace().label.font().font.family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(second->workspace().label.font().color, QColor(Qt::black));
     EXPECT_TRUE(second->workspace().label.text().isEmpty());
-    formClose(*second);
+    saveSession(*second);
     EXPECT_EQ(readAll(path("settings.ini")), kFirstClose);
 }
 
@@ -178,7 +176,7 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
         auto window = start();
         EXPECT_TRUE(window->workspace().label.font().font.bold());
         EXPECT_TRUE(window->workspace().label.font().font.italic());
-        formClose(*window);
+        saveSession(*window);
     }
     const QByteArray written = readAll(path("settings.ini"));
     EXPECT_TRUE(written.contains("[FontStyle]\r\nBold=1\r\nItalic=1\r\nUnderLine=0\r\n")) << written.constData();
@@ -190,7 +188,7 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
                   "\r\n[FontStyle]\r\nBold=1\r\n");
     {
         auto window = start();
-        formClose(*window);
+        saveSession(*window);
     }
     const QByteArray again = readAll(path("settings.ini"));
     for (const char* entry : {"Font=Serif\r\n", "FontSize=14\r\n", "Color=255\r\n"})
@@ -208,7 +206,7 @@ TEST_F(SessionRestoreTest, CloseInAReadOnlyFolderWritesNothingAndSaysNothing) {
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0555);
     ::chmod(QFile::encodeName(path("settings.ini")).constData(), 0444);
     ::chmod(QFile::encodeName(path("list.txt")).constData(), 0444);
-    formClose(*window);
+    saveSession(*window);
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
     EXPECT_EQ(readAll(path("settings.ini")), settings);
     EXPECT_EQ(readAll(path("list.txt")), QByteArray("/a.jpg\r\n"));

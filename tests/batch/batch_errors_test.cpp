@@ -16,10 +16,10 @@ protected:
 
     void expectEndedByAnError(int atIndex) {
         EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join(u'|').toStdString();
-        EXPECT_TRUE(ws_.session.running);
+        EXPECT_TRUE(run_.isRunning());
         EXPECT_TRUE(run_.stopVisible());
         EXPECT_FALSE(run_.startVisible());
-        EXPECT_EQ(ws_.session.batchIndex, atIndex);
+        EXPECT_EQ(run_.batchIndex(), atIndex);
         EXPECT_EQ(yields_, atIndex + 1);
     }
 
@@ -74,14 +74,13 @@ TEST_F(BatchErrorTest, AfterAnErrorANewRunStartsFromTheFirstEntry) {
         const QString late = src_ + QStringLiteral("/late.jpg");
         QFile::remove(late);
         setList({a_, late, b_}, 2);
-        ws_.session.running = false;
         yields_ = 0;
         batchIndexAtYield_.clear();
         dialogs_.shown.clear();
         run_.startBatch();
         expectEndedByAnError(1);
 
-        run_.runButtonsTick();
+        run_.settleButtons();
         EXPECT_TRUE(run_.startVisible());
         EXPECT_TRUE(run_.stopVisible());
         if (pressStop) {

@@ -37,7 +37,7 @@ protected:
         return written;
     }
 
-    bool idle() const { return !ws_.session.running && run_.startVisible() && !run_.stopVisible(); }
+    bool idle() const { return !run_.isRunning() && run_.startVisible() && !run_.stopVisible(); }
 
     std::function<void(int)> onYield_;  // gets the 1-based number of the yield
     int yields_ = 0;
@@ -50,7 +50,7 @@ protected:
 private:
     void yield() {
         ++yields_;
-        batchIndexAtYield_.push_back(ws_.session.batchIndex);
+        batchIndexAtYield_.push_back(run_.batchIndex());
         seenAtYield_ << ws_.session.currentPicture;
         if (onYield_) onYield_(yields_);
     }

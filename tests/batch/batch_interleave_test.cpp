@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         InterleaveCase{"AppendAndResetIndex", "ab", 2,
                        [](auto& t) {
                            t.ws_.list.append(t.pic('e'));
-                           t.ws_.session.batchIndex = -1;
+                           t.ws_.list.rewind();
                        },
                        "ababe"},
         InterleaveCase{"AddFolder", "ab", 2,

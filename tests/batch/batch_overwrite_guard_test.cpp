@@ -126,7 +126,7 @@ TEST_F(BatchOverwriteGuardTest, CollisionArisingDuringTheRunEndsItWithoutWriting
         {"an output put on the list",
          [&] {
              ws_.list.append(output(QStringLiteral("a.jpg")));
-             ws_.session.batchIndex = -1;
+             ws_.list.rewind();
          },
          {"a.jpg", "c.jpg"}},
     };
@@ -148,7 +148,7 @@ TEST_F(BatchOverwriteGuardTest, CollisionArisingDuringTheRunEndsItWithoutWriting
         run_.startBatch();
 
         EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join(u'|').toStdString();
-        EXPECT_TRUE(ws_.session.running);
+        EXPECT_TRUE(run_.isRunning());
         EXPECT_EQ(folderNames(out_), k.written);
         ASSERT_FALSE(atChange.empty());
         EXPECT_EQ(listedFiles(), atChange);

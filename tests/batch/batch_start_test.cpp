@@ -14,6 +14,13 @@ TEST_F(BatchStartTest, RefusesWithTheFirstFailingTestAndStartsNothing) {
     };
     const QString a = source(QStringLiteral("a.jpg"), 10);
     const QString b = source(QStringLiteral("b.jpg"), 20);
+    // A finished run leaves its index at its last entry; a refused start must not reset it.
+    setList({a, b}, 0);
+    ws_.session.dirPath = makeFolder(QStringLiteral("earlier run"));
+    run_.startBatch();
+    const int indexBefore = run_.batchIndex();
+    ASSERT_EQ(indexBefore, 1);
+    yields_ = 0;
     for (const Case& c : {Case{"empty list", 0, true, "Вы не выбрали картинки!"},
                           Case{"empty list, no folder", 0, false, "Вы не выбрали картинки!"},
                           Case{"two entries, no folder", 2, false, "Вы не указали папку для сохранения картинок!"},
@@ -22,14 +29,13 @@ TEST_F(BatchStartTest, RefusesWithTheFirstFailingTestAndStartsNothing) {
         SCOPED_TRACE(c.what);
         setList(QStringList({a, b}).mid(0, c.entries), 0, {0});
         ws_.session.dirPath = c.dirPath ? out_ : QString();
-        ws_.session.batchIndex = 5;
         dialogs_.shown.clear();
 
         run_.startBatch();
 
         EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("warn: ") + QString::fromUtf8(c.message)});
         EXPECT_TRUE(idle());
-        EXPECT_EQ(ws_.session.batchIndex, 5);
+        EXPECT_EQ(run_.batchIndex(), indexBefore);
         EXPECT_EQ(yields_, 0);
         EXPECT_TRUE(folderNames(out_).isEmpty());
     }
@@ -59,7 +65,7 @@ TEST_F(BatchStartTest, CompleteRunWritesEveryEntryOnceInOrderAsJpg) {
             EXPECT_EQ(ws_.session.currentPicture, sources[1]);
         }
         EXPECT_EQ(ws_.list.current(), index);
-        EXPECT_TRUE(ws_.session.running);
+        EXPECT_TRUE(run_.isRunning());
         EXPECT_FALSE(run_.startVisible());
         EXPECT_TRUE(run_.stopVisible());
         for (int i = 0; i < outputs.size(); ++i) EXPECT_EQ(QFileInfo::exists(outputs[i]), i < index) << yield;
@@ -71,7 +77,7 @@ TEST_F(BatchStartTest, CompleteRunWritesEveryEntryOnceInOrderAsJpg) {
     EXPECT_TRUE(idle());
     EXPECT_EQ(yields_, 3);
     EXPECT_EQ(batchIndexAtYield_, std::vector<int>({0, 1, 2}));
-    EXPECT_EQ(ws_.session.batchIndex, 2);
+    EXPECT_EQ(run_.batchIndex(), 2);
     EXPECT_EQ(writtenAfterCompleteRun(), sources);
     EXPECT_EQ(folderNames(out_), QSet<QString>({"a.jpg", "b.jpg", "c.jpg"}));
     for (int i = 0; i < outputs.size(); ++i) EXPECT_EQ(pictureSize(outputs[i]), pictureSize(sources[i])) << i;
@@ -108,17 +114,17 @@ TEST_F(BatchStartTest, StopInTheFirstYieldWritesOnlyTheFirstPicture) {
     EXPECT_EQ(yields_, 1);
     EXPECT_EQ(dialogs_.shown, QStringList{kDone});
     EXPECT_EQ(folderNames(out_), QSet<QString>{"a.jpg"});
-    EXPECT_EQ(ws_.session.batchIndex, 0);
+    EXPECT_EQ(run_.batchIndex(), 0);
     EXPECT_TRUE(idle());
 }
 
-TEST_F(BatchStartTest, TimerTickShowsStartAndHidesStopOnlyWhenNotRunning) {
+TEST_F(BatchStartTest, SettlingShowsStartAndHidesStopOnlyWhenNotRunning) {
     setList({source(QStringLiteral("a.jpg"), 10), source(QStringLiteral("b.jpg"), 20)}, 0);
-    run_.runButtonsTick();
+    run_.settleButtons();
     EXPECT_TRUE(idle());
     onYield_ = [&](int yield) {
         if (yield == 1) {
-            run_.runButtonsTick();
+            run_.settleButtons();
             EXPECT_TRUE(run_.startVisible());
             EXPECT_TRUE(run_.stopVisible());
         } else {
@@ -130,7 +136,7 @@ TEST_F(BatchStartTest, TimerTickShowsStartAndHidesStopOnlyWhenNotRunning) {
     run_.startBatch();
 
     EXPECT_TRUE(idle());
-    run_.runButtonsTick();
+    run_.settleButtons();
     EXPECT_TRUE(idle());
 }
 
@@ -142,10 +148,10 @@ TEST_F(BatchStartTest, StartInsideAYieldRunsANestedRunThenTheOuterRunEnds) {
     setList(sources, 0);
     onYield_ = [&](int yield) {
         if (yield != 1) return;
-        run_.runButtonsTick();
+        run_.settleButtons();
         run_.startBatch();
         EXPECT_EQ(dialogs_.shown, QStringList{kDone});
-        EXPECT_FALSE(ws_.session.running);
+        EXPECT_FALSE(run_.isRunning());
         // What the outer pass writes from here on shows up again.
         QFile::remove(output(QStringLiteral("a.jpg")));
         QFile::remove(output(QStringLiteral("c.jpg")));
@@ -156,7 +162,7 @@ TEST_F(BatchStartTest, StartInsideAYieldRunsANestedRunThenTheOuterRunEnds) {
     EXPECT_EQ(dialogs_.shown, QStringList({kDone, kDone}));
     EXPECT_EQ(batchIndexAtYield_, std::vector<int>({0, 0, 1, 2}));
     EXPECT_EQ(folderNames(out_), QSet<QString>({"b.jpg", "c.jpg"}));
-    EXPECT_EQ(ws_.session.batchIndex, 2);
+    EXPECT_EQ(run_.batchIndex(), 2);
     EXPECT_EQ(ws_.session.currentPicture, sources[2]);
     EXPECT_TRUE(idle());
 }

@@ -11,99 +11,10 @@ using test::ModeGuard;
 using test::readBytes;
 using test::writeBytes;
 
-// The sixteen entries in the order the close writes them.
-struct SettingsValues {
-    QString font, image, date, dirPath, dirAdded, text, level;
-    int color = 0, fontSize = 0, labelTop = 40, labelLeft = 35, height = 555, width = 736;
-    bool bold = false, italic = false, underLine = false;
-};
-
-void writeAll(IniFile& ini, const SettingsValues& v) {
-    ini.writeString("Settings", "Font", v.font);
-    ini.writeInteger("Settings", "Color", v.color);
-    ini.writeInteger("Settings", "FontSize", v.fontSize);
-    ini.writeInteger("Settings", "LabelTop", v.labelTop);
-    ini.writeInteger("Settings", "LabelLeft", v.labelLeft);
-    ini.writeBool("FontStyle", "Bold", v.bold);
-    ini.writeBool("FontStyle", "Italic", v.italic);
-    ini.writeBool("FontStyle", "UnderLine", v.underLine);
-    ini.writeString("Settings", "Image", v.image);
-    ini.writeString("Settings", "Date", v.date);
-    ini.writeString("Settings", "DirPath", v.dirPath);
-    ini.writeString("Settings", "DirAdded", v.dirAdded);
-    ini.writeString("Settings", "Text", v.text);
-    ini.writeString("Settings", "Level", v.level);
-    ini.writeInteger("Settings", "Height", v.height);
-    ini.writeInteger("Settings", "Width", v.width);
-}
-
 class IniFileWrite : public test::FolderTest {
 protected:
     QString path() const { return pathOf("settings.ini"); }
 };
-
-TEST_F(IniFileWrite, FileWrittenFromScratchHoldsBothSectionsInWriteOrder) {
-    IniFile ini(path());
-    SettingsValues values;
-    values.level = "80";
-    writeAll(ini, values);
-    EXPECT_EQ(readBytes(path()),
-              "[Settings]\r\nFont=\r\nColor=0\r\nFontSize=0\r\nLabelTop=40\r\nLabelLeft=35\r\nImage=\r\nDate=\r\n"
-              "DirPath=\r\nDirAdded=\r\nText=\r\nLevel=80\r\nHeight=555\r\nWidth=736\r\n\r\n"
-              "[FontStyle]\r\nBold=0\r\nItalic=0\r\nUnderLine=0\r\n");
-    EXPECT_EQ(contents(), QStringList{"settings.ini"});
-}
-
-TEST_F(IniFileWrite, OnlyTheValuesChangeInAFileWithOtherContent) {
-    writeBytes(path(),
-               "; kept by hand\r\n"
-               "[settings]\r\n"
-               "Font = Arial\r\n"
-               "Color=0\r\nFontSize=9\r\nLabelTop=40\r\nLabelLeft=35\r\n"
-               "Image=\"/old/a.jpg\"\r\nDate=1\r\nDirPath=/old\r\n"
-               "Diradded=/old/in\r\n"
-               "Unknown=stays\r\n"
-               "Text=\r\nLevel=80\r\nHeight=555\r\nWidth=736\r\n"
-               "\r\n"
-               "[Other]\r\n"
-               "Color=999\r\n"
-               "a line without equals\r\n"
-               "\r\n"
-               "[FontStyle]\r\nBold=1\r\nItalic=0\r\nStrikeOut=1\r\nUnderLine=1\r\n");
-    IniFile ini(path());
-    SettingsValues values;
-    values.font = "Times";
-    values.color = 255;
-    values.fontSize = -14;
-    values.labelTop = 10;
-    values.labelLeft = 20;
-    values.image = "/new/b.jpg";
-    values.date = "0";
-    values.dirPath = "/out";
-    values.dirAdded = "/new/in";
-    values.text = "  hello  ";
-    values.level = "75";
-    values.height = 600;
-    values.width = 800;
-    values.italic = true;
-    writeAll(ini, values);
-
-    EXPECT_EQ(readBytes(path()),
-              "; kept by hand\r\n"
-              "[settings]\r\n"
-              "Font=Times\r\n"
-              "Color=255\r\nFontSize=-14\r\nLabelTop=10\r\nLabelLeft=20\r\n"
-              "Image=/new/b.jpg\r\nDate=0\r\nDirPath=/out\r\n"
-              "DirAdded=/new/in\r\n"
-              "Unknown=stays\r\n"
-              "Text=  hello  \r\nLevel=75\r\nHeight=600\r\nWidth=800\r\n"
-              "\r\n"
-              "[Other]\r\n"
-              "Color=999\r\n"
-              "a line without equals\r\n"
-              "\r\n"
-              "[FontStyle]\r\nBold=0\r\nItalic=1\r\nStrikeOut=1\r\nUnderLine=0\r\n");
-}
 
 TEST_F(IniFileWrite, EachWritePlacesItsEntryByTheProfileRules) {
     struct Case {

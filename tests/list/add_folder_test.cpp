@@ -17,7 +17,7 @@ protected:
         ws_.preview.load(second_);
         ws_.session.currentPicture = second_;
         ws_.session.dirAdded = QStringLiteral("/earlier/");
-        ws_.session.batchIndex = 4;
+        rewinds_ = 0;
     }
 
     // a.jpg, B.JPG, .x.jpg, c.jpeg and a folder d.jpg holding a picture of its own.
@@ -35,7 +35,7 @@ protected:
         EXPECT_EQ(ws_.session.currentPicture, first_);
         EXPECT_EQ(ws_.lastListPath, first_);
         EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
-        EXPECT_EQ(ws_.session.batchIndex, -1);
+        EXPECT_EQ(rewinds_, 1);
     }
 
     QString first_;
@@ -107,7 +107,7 @@ TEST_F(AddFolderTest, NothingAddedStillShowsTheFirstEntry) {
         ws_.preview.load(second_);
         ws_.session.currentPicture = second_;
         ws_.session.dirAdded = QStringLiteral("/earlier/");
-        ws_.session.batchIndex = 4;
+        rewinds_ = 0;
         if (!c.chosen.isEmpty()) dialogs_.folders.push_back(c.chosen);
 
         addFolder(ws_);

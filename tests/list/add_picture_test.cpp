@@ -12,9 +12,9 @@ protected:
         setList({first_}, 0);
         ws_.preview.load(first_);
         ws_.session.currentPicture = first_;
-        ws_.session.batchIndex = 5;
+        rewinds_ = 0;
         ws_.session.text = QStringLiteral("Hi");
-        ws_.session.leftRatio = 0.5;
+        ws_.placement.setLeftRatio(0.5);
         ws_.session.color = 0x0000FF;
         ws_.label.setText(QStringLiteral("before"));
         ws_.label.setLabelLeft(35);
@@ -29,7 +29,7 @@ TEST_F(AddPictureTest, CancelledDialogChangesNothing) {
         EXPECT_EQ(ws_.list.entries(), QStringList{first_});
         EXPECT_EQ(ws_.list.current(), 0);
         EXPECT_EQ(ws_.session.currentPicture, first_);
-        EXPECT_EQ(ws_.session.batchIndex, 5);
+        EXPECT_EQ(rewinds_, 0);
         EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
         EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
     }
@@ -70,10 +70,10 @@ TEST_P(AddPictureModeTest, AppendsShowsAndStampsTheNewPicture) {
     EXPECT_EQ(ws_.list.current(), 1);
     EXPECT_FALSE(ws_.list.isSelected(1));
     EXPECT_EQ(ws_.session.currentPicture, added);
-    EXPECT_EQ(ws_.session.batchIndex, -1);
+    EXPECT_EQ(rewinds_, 1);
     EXPECT_EQ(ws_.preview.size(), QSize(400, 300));
     EXPECT_TRUE(nearColour(ws_.preview.picture().pixelColor(10, 10), Qt::blue));
-    EXPECT_EQ(ws_.dialogFont.colorRef(), 0x0000FF);
+    EXPECT_EQ(ws_.dialogFont.storedColor(), 0x0000FF);
     EXPECT_EQ(ws_.label.text(), QString::fromUtf8(c.text));
     EXPECT_EQ(ws_.label.isVisible(), c.visibleAfter);
     EXPECT_EQ(ws_.label.labelLeft(), c.left);
@@ -143,7 +143,7 @@ TEST_F(AddPictureTest, PictureThatCannotBeLoadedThrowsAndLeavesListAndPreview) {
             EXPECT_EQ(ws_.session.currentPicture, path);
             EXPECT_EQ(ws_.list.entries(), QStringList{first_});
             EXPECT_EQ(ws_.list.current(), 0);
-            EXPECT_EQ(ws_.session.batchIndex, 5);
+            EXPECT_EQ(rewinds_, 0);
             EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
             EXPECT_TRUE(nearColour(ws_.preview.picture().pixelColor(5, 5), Qt::red));
             EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
@@ -161,7 +161,7 @@ TEST_F(AddPictureTest, DateAndTimeModeThrowsForAnUnavailableFileTimeAfterAppendi
     EXPECT_THROW(addPicture(ws_, AddTrigger::Toolbar), Error);
     EXPECT_EQ(ws_.list.entries(), QStringList({first_, old}));
     EXPECT_EQ(ws_.list.current(), 1);
-    EXPECT_EQ(ws_.session.batchIndex, -1);
+    EXPECT_EQ(rewinds_, 1);
     EXPECT_EQ(ws_.preview.size(), QSize(64, 48));
     EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
 }

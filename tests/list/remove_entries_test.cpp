@@ -152,7 +152,7 @@ TEST_F(RemoveTest, ClearListAsksAndEmptiesEverythingButTheStampsVisibility) {
         setList(paths_, 2, {1});
         ws_.preview.load(paths_[2]);
         ws_.session.currentPicture = paths_[2];
-        ws_.session.batchIndex = 7;
+        rewinds_ = 0;
         ws_.label.setText(QStringLiteral("stamp"));
         ws_.label.setVisible(visible);
         dialogs_.shown.clear();
@@ -166,7 +166,7 @@ TEST_F(RemoveTest, ClearListAsksAndEmptiesEverythingButTheStampsVisibility) {
         EXPECT_TRUE(ws_.session.currentPicture.isEmpty());
         EXPECT_TRUE(ws_.label.text().isEmpty());
         EXPECT_EQ(ws_.label.isVisible(), visible);
-        EXPECT_EQ(ws_.session.batchIndex, 7);
+        EXPECT_EQ(rewinds_, 0);
     }
 }
 

@@ -9,8 +9,8 @@ namespace {
 class SaveListTest : public WorkspaceTest {
 protected:
     SaveListTest() {
-        ws_.session.programFolder = makeFolder(QStringLiteral("program"));
-        listFile_ = ws_.session.programFolder + QStringLiteral("/list.txt");
+        ws_.programFolder = makeFolder(QStringLiteral("program"));
+        listFile_ = ws_.programFolder + QStringLiteral("/list.txt");
     }
 
     void writeOldList() {
@@ -45,7 +45,7 @@ TEST_F(SaveListTest, EmptyListReplacesTheFileWithNoBytes) {
 TEST_F(SaveListTest, FolderThatCannotBeWrittenIsIgnoredQuietly) {
     writeOldList();
     setList({QStringLiteral("/p/a.jpg")}, 0);
-    const QByteArray folder = QFile::encodeName(ws_.session.programFolder);
+    const QByteArray folder = QFile::encodeName(ws_.programFolder);
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
 
     EXPECT_NO_THROW(saveList(ws_));
@@ -54,7 +54,7 @@ TEST_F(SaveListTest, FolderThatCannotBeWrittenIsIgnoredQuietly) {
     EXPECT_EQ(fileBytes(listFile_), QByteArray("old\r\n"));
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 
-    ws_.session.programFolder = pathOf(QStringLiteral("no such folder"));
+    ws_.programFolder = pathOf(QStringLiteral("no such folder"));
     EXPECT_NO_THROW(saveList(ws_));
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }

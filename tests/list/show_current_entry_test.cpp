@@ -13,7 +13,7 @@ protected:
         ws_.lastListPath = shown_;
         ws_.session.date = QStringLiteral("1");
         ws_.session.text = QStringLiteral("Hi");
-        ws_.session.leftRatio = 0.5;
+        ws_.placement.setLeftRatio(0.5);
         ws_.session.color = 0x00FF00;
         ws_.label.setText(QStringLiteral("before"));
         ws_.label.setLabelLeft(3);
@@ -33,7 +33,7 @@ TEST_F(ShowCurrentEntryTest, LoadsTheEntryComposesTheStampAndPlacesIt) {
     EXPECT_EQ(ws_.preview.size(), QSize(200, 100));
     EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 Hi"));
     EXPECT_EQ(ws_.label.labelLeft(), 100);
-    EXPECT_EQ(ws_.dialogFont.colorRef(), 0x00FF00);
+    EXPECT_EQ(ws_.dialogFont.storedColor(), 0x00FF00);
     EXPECT_FALSE(ws_.list.isSelected(1));
 }
 

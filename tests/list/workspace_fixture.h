@@ -52,8 +52,9 @@ inline QSet<QString> folderNames(const QString& folder) {
 class WorkspaceTest : public ::testing::Test {
 protected:
     WorkspaceTest() {
-        setCurrentRegionalFormat(RegionalFormat{});  // dd.MM.yyyy, 24-hour, "9:05:08"
+        ws_.regionalFormat = RegionalFormat{};  // dd.MM.yyyy, 24-hour, "9:05:08"
         ws_.dialogs = &dialogs_;
+        QObject::connect(&ws_.list, &PictureList::rewound, [this] { ++rewinds_; });
     }
 
     QString pathOf(const QString& name) const { return dir_.filePath(name); }
@@ -84,6 +85,7 @@ protected:
 
     ScriptedDialogs dialogs_;
     Workspace ws_;
+    int rewinds_ = 0;  // add commands that sent a run back to the first entry
 
 private:
     QTemporaryDir dir_;

@@ -29,7 +29,7 @@ protected:
         picture_ = dir_.filePath(QStringLiteral("plain.bmp"));
         testing::WritePicture(picture_, 200, 100, Qt::white);
         preview_.load(picture_);
-        StampFont font = StampFont::design();
+        StampFont font = StampFont::standard();
         font.font.setPixelSize(30);
         font.color = Qt::black;
         label_.setFont(font);

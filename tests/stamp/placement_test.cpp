@@ -17,26 +17,26 @@ protected:
     }
 
     QTemporaryDir dir_;
-    SessionState session_;
     StampLabel label_;
     Preview preview_;
+    StampPlacement placement_{label_, preview_};
 };
 
 TEST_F(PlacementTest, DragRecordsRatioAndNewPicturesDeriveLeftFromIt) {
     label_.setText(QStringLiteral("x"));
     showPictureOfWidth(1024);
-    image1MouseDown(session_, Qt::LeftButton);
-    image1MouseMove(session_, label_, preview_, QPoint(100, 77));
+    placement_.beginDrag(Qt::LeftButton);
+    placement_.dragTo(QPoint(100, 77));
     EXPECT_EQ(label_.labelLeft(), 100);
     EXPECT_EQ(label_.labelTop(), 77);
-    EXPECT_DOUBLE_EQ(session_.leftRatio, 0.09765625);
-    image1MouseUp(session_, label_, preview_, QPoint(100, 77));
-    EXPECT_FALSE(session_.dragging);
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.09765625);
+    placement_.endDrag(QPoint(100, 77));
+    EXPECT_FALSE(placement_.isDragging());
 
     struct Case { int width; int left; } cases[] = {{640, 62}, {1280, 125}};
     for (const Case& c : cases) {
         showPictureOfWidth(c.width);
-        applyLeftRatio(session_, label_, preview_);
+        placement_.applyLeftRatio();
         EXPECT_EQ(label_.labelLeft(), c.left) << c.width;
         EXPECT_EQ(label_.labelTop(), 77) << "the vertical place is kept";
     }
@@ -56,53 +56,53 @@ TEST_F(PlacementTest, ApplyLeftRatioRoundsHalfToEvenAndPullsBackAtTheRightEdge) 
     };
     for (const Case& c : cases) {
         showPictureOfWidth(c.pictureWidth);
-        session_.leftRatio = c.ratio;
-        applyLeftRatio(session_, label_, preview_);
+        placement_.setLeftRatio(c.ratio);
+        placement_.applyLeftRatio();
         EXPECT_EQ(label_.labelLeft(), c.left) << c.pictureWidth << " " << c.ratio;
     }
 }
 
 TEST_F(PlacementTest, SmallPicturesRoundHalvesToEven) {
     label_.setText(QString());
-    session_.leftRatio = 0.5;
+    placement_.setLeftRatio(0.5);
     struct Case { int width; int left; } cases[] = {{5, 2}, {7, 4}};
     for (const Case& c : cases) {
         showPictureOfWidth(c.width);
-        applyLeftRatio(session_, label_, preview_);
+        placement_.applyLeftRatio();
         EXPECT_EQ(label_.labelLeft(), c.left);
     }
 }
 
 TEST_F(PlacementTest, OtherButtonsAndMovesWithoutDragPlaceOnlyOnRelease) {
     showPictureOfWidth(1000);
-    session_.leftRatio = 0.3;
-    image1MouseDown(session_, Qt::RightButton);
-    EXPECT_FALSE(session_.dragging);
-    image1MouseMove(session_, label_, preview_, QPoint(500, 500));
+    placement_.setLeftRatio(0.3);
+    placement_.beginDrag(Qt::RightButton);
+    EXPECT_FALSE(placement_.isDragging());
+    placement_.dragTo(QPoint(500, 500));
     EXPECT_EQ(label_.labelLeft(), 35) << "a move without a left drag does nothing";
-    image1MouseUp(session_, label_, preview_, QPoint(600, 20));
+    placement_.endDrag(QPoint(600, 20));
     EXPECT_EQ(label_.labelLeft(), 600);
     EXPECT_EQ(label_.labelTop(), 20);
-    EXPECT_DOUBLE_EQ(session_.leftRatio, 0.3) << "a release leaves the ratio";
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.3) << "a release leaves the ratio";
 }
 
 TEST_F(PlacementTest, DragOutsideThePictureGivesRatiosBeyondZeroToOne) {
     showPictureOfWidth(200);
-    image1MouseDown(session_, Qt::LeftButton);
-    image1MouseMove(session_, label_, preview_, QPoint(-50, 10));
-    EXPECT_DOUBLE_EQ(session_.leftRatio, -0.25);
-    image1MouseMove(session_, label_, preview_, QPoint(300, 10));
-    EXPECT_DOUBLE_EQ(session_.leftRatio, 1.5);
+    placement_.beginDrag(Qt::LeftButton);
+    placement_.dragTo(QPoint(-50, 10));
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), -0.25);
+    placement_.dragTo(QPoint(300, 10));
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 1.5);
 }
 
 TEST_F(PlacementTest, ScrolledPreviewWorksInVisibleCoordinates) {
     showPictureOfWidth(1000);
     preview_.setOrigin(QPoint(-100, -30));  // scrolled right by 100 and down by 30
-    image1MouseDown(session_, Qt::LeftButton);
-    image1MouseMove(session_, label_, preview_, QPoint(300, 50));
+    placement_.beginDrag(Qt::LeftButton);
+    placement_.dragTo(QPoint(300, 50));
     EXPECT_EQ(label_.labelLeft(), 200);
     EXPECT_EQ(label_.labelTop(), 20);
-    EXPECT_DOUBLE_EQ(session_.leftRatio, 0.2) << "the ratio is s/width smaller than the place on the picture";
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.2) << "the ratio is s/width smaller than the place on the picture";
 }
 
 }  // namespace

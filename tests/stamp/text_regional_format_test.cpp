@@ -1,7 +1,11 @@
+#include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
 #include "stamp/stamp_text.h"
 
+#include "tests/support/temp_pictures.h"
+
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vm {
@@ -55,18 +59,23 @@ TEST(RegionalFormatTest, DerivesTheStampConventionsFromALocale) {
     }
 }
 
-TEST(RegionalFormatTest, SetFormatIsWhatEveryLaterReadSees) {
-    const RegionalFormat saved = currentRegionalFormat();
-    const RegionalFormat korean = RegionalFormat::fromLocale(QLocale(QStringLiteral("ko_KR")));
-    setCurrentRegionalFormat(korean);
-    const RegionalFormat& current = currentRegionalFormat();
-    EXPECT_EQ(current.shortDatePattern, QStringLiteral("yy. M. d."));
-    EXPECT_TRUE(current.twelveHour);
-    EXPECT_TRUE(current.designatorFirst);
-    EXPECT_EQ(current.amDesignator, korean.amDesignator);
-    setCurrentRegionalFormat(saved);
-    EXPECT_EQ(currentRegionalFormat().shortDatePattern, saved.shortDatePattern);
-    EXPECT_EQ(currentRegionalFormat().twelveHour, saved.twelveHour);
+// The stamp follows the format it is given, so a change of the desktop's conventions shows at
+// the next recomposition.
+TEST(RegionalFormatTest, RefreshComposesWithTheGivenFormat) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SessionState session;
+    session.currentPicture = dir.filePath(QStringLiteral("photo.bmp"));
+    session.date = kDateAndTime;
+    testing::WritePicture(session.currentPicture, 4, 4);
+    const QDateTime taken(QDate(2021, 3, 4), QTime(21, 5, 8));
+    testing::SetFileTime(session.currentPicture, taken);
+    StampLabel label;
+    for (const char* locale : {"ru_RU", "ko_KR", "en_US"}) {
+        const RegionalFormat format = RegionalFormat::fromLocale(QLocale(QString::fromLatin1(locale)));
+        refreshStamp(session, format, label);
+        EXPECT_EQ(label.text(), fullDateText(taken, format) + u' ') << locale;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "picture/output_name.h"
+#include "picture/file_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/session_state.h"
+
+#include <QString>
+
+namespace vm {
+
+// Everything settings.ini holds: the session's choices, the stamp's place, the font styles
+// and the window's size.
+struct StoredSettings {
+    SessionState session;
+    int labelLeft = 35;
+    int labelTop = 40;
+    bool bold = false;
+    bool italic = false;
+    bool underLine = false;
+    int width = 736;
+    int height = 555;
+};
+
+// Reads every entry. A missing or unreadable text reads as empty (so an empty level tells a
+// file that a close never wrote); a missing or unreadable number or flag keeps its value in
+// defaults.
+StoredSettings readSettings(const QString& path, const StoredSettings& defaults);
+
+// Writes the sixteen entries one by one, each a complete replacement of the file, in the
+// order "Font", "Color", "FontSize", "LabelTop", "LabelLeft", "Bold", "Italic", "UnderLine",
+// "Image", "Date", "DirPath", "DirAdded", "Text", "Level", "Height", "Width". The first entry
+// that cannot be stored throws vm::Error; the entries before it stay written.
+void writeSettings(const QString& path, const StoredSettings& values);
+
+}  // namespace vm
