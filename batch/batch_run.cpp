@@ -2,8 +2,8 @@
 
 #include "core/error.h"
 #include "list/list_commands.h"
-#include "stamp/export.h"
 #include "picture/file_name.h"
+#include "stamp/export.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 
@@ -42,8 +42,7 @@ void BatchRun::chooseOutputFolder() {
 bool BatchRun::anyListedPictureWouldBeReplaced() {
     guard_.reset();
     for (const QString& path : ws_.list.entries()) {
-        if (guard_.wouldReplaceListed(ws_.list, outputName(outputPathOf(ws_.session.dirPath, path), kJpg)))
-            return true;
+        if (guard_.wouldReplaceListed(ws_.list, outputName(outputPathOf(ws_.session.dirPath, path), kJpg))) return true;
     }
     return false;
 }
@@ -56,8 +55,8 @@ void BatchRun::startBatch() {
     if (count == 1) return ws_.dialogs->warn(QStringLiteral("Вы выбрали только одну картинку!"));
     // A run never writes over a picture that is on the list.
     if (anyListedPictureWouldBeReplaced())
-        return ws_.dialogs->warn(QStringLiteral(
-            "Выберите другую папку для сохранения: картинки из списка будут перезаписаны!"));
+        return ws_.dialogs->warn(
+            QStringLiteral("Выберите другую папку для сохранения: картинки из списка будут перезаписаны!"));
 
     running_ = true;
     batchIndex_ = -1;

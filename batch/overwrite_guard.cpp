@@ -1,8 +1,8 @@
 #include "batch/overwrite_guard.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace vm {
 

@@ -1,8 +1,8 @@
 #include "bench/inputs.h"
 
-#include "core/atomic_file.h"
 #include "bench/processes.h"
 #include "bench/scene.h"
+#include "core/atomic_file.h"
 #include "picture/jpeg_codec.h"
 
 #include <QDir>
@@ -22,7 +22,8 @@ namespace {
 std::vector<float> wave(int length, double periods, double phase) {
     std::vector<float> wave(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i)
-        wave[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * std::numbers::pi * periods * i / length + phase));
+        wave[static_cast<size_t>(i)] =
+            static_cast<float>(std::sin(2 * std::numbers::pi * periods * i / length + phase));
     return wave;
 }
 
@@ -68,8 +69,7 @@ void setPhotoTime(const QString& path) {
 PictureSet makePictureSet(const QString& folder, QSize size, int copies) {
     if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
     PictureSet set{size, {}, 0};
-    for (int i = 1; i <= copies; ++i)
-        set.paths << QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i);
+    for (int i = 1; i <= copies; ++i) set.paths << QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i);
 
     // The large picture lives only in a child, so this process stays small for the others.
     const QString first = set.paths.front();

@@ -42,7 +42,10 @@ int positiveNumber(const QString& option, const QString& text, int least) {
     const int value = text.toInt(&ok);
     if (!ok || value < least)
         throw std::invalid_argument(QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"")
-                                        .arg(option).arg(least).arg(text).toStdString());
+                                        .arg(option)
+                                        .arg(least)
+                                        .arg(text)
+                                        .toStdString());
     return value;
 }
 
@@ -55,8 +58,10 @@ QList<QSize> sizes(const QString& text) {
         const QRegularExpressionMatch match = kPattern.match(item);
         const QSize size = match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
         if (size.width() < 320 || size.height() < 240 || qint64{size.width()} * size.height() > kMaxPixels)
-            throw std::invalid_argument("--sizes needs WIDTHxHEIGHT items of at least 320x240 and at most 2^28 "
-                                        "pixels, not \"" + item.toStdString() + "\"");
+            throw std::invalid_argument(
+                "--sizes needs WIDTHxHEIGHT items of at least 320x240 and at most 2^28 "
+                "pixels, not \"" +
+                item.toStdString() + "\"");
         sizes << size;
     }
     return sizes;
@@ -67,11 +72,16 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString name = arg.section(u'=', 0, 0), value = arg.section(u'=', 1);
-        if (name == u"--runs") options.runs = positiveNumber(name, value, 1);
-        else if (name == u"--copies") options.copies = positiveNumber(name, value, 2);
-        else if (name == u"--sizes") options.sizes = sizes(value);
-        else if (name == u"--convert") options.convert = value;
-        else throw std::invalid_argument("unknown option \"" + arg.toStdString() + "\"");
+        if (name == u"--runs")
+            options.runs = positiveNumber(name, value, 1);
+        else if (name == u"--copies")
+            options.copies = positiveNumber(name, value, 2);
+        else if (name == u"--sizes")
+            options.sizes = sizes(value);
+        else if (name == u"--convert")
+            options.convert = value;
+        else
+            throw std::invalid_argument("unknown option \"" + arg.toStdString() + "\"");
     }
     if (!QFileInfo(options.convert).isExecutable())
         throw std::invalid_argument("ImageMagick's convert is not at " + options.convert.toStdString() +

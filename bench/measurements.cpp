@@ -2,8 +2,8 @@
 
 #include "bench/instant_dialogs.h"
 #include "bench/scene.h"
-#include "stamp/export.h"
 #include "picture/jpeg_codec.h"
+#include "stamp/export.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
@@ -51,7 +51,10 @@ void setUpStamp(SessionState& session, StampLabel& label, StampPlacement& placem
 void expectStamp(const StampLabel& label) {
     if (label.text() != kStampText || label.labelLeft() != kStampLeft)
         throw std::runtime_error(QStringLiteral("the program stamped \"%1\" at x %2, not \"%3\" at x %4")
-                                     .arg(label.text()).arg(label.labelLeft()).arg(kStampText).arg(kStampLeft)
+                                     .arg(label.text())
+                                     .arg(label.labelLeft())
+                                     .arg(kStampText)
+                                     .arg(kStampLeft)
                                      .toStdString());
 }
 
@@ -113,8 +116,8 @@ ProcessCost measureFloor(const PictureSet& set, const QString& outFolder) {
 ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, const QString& outFolder) {
     const QString place = QStringLiteral("+%1+%2").arg(kStampLeft).arg(kStampBaseline);
     return runProgram({convert.toStdString(), set.paths.front().toStdString(), "-fill", "black", "-pointsize",
-                       std::to_string(kStampPixelHeight), "-annotate", place.toStdString(),
-                       kStampText.toStdString(), "-quality", std::to_string(kQuality),
+                       std::to_string(kStampPixelHeight), "-annotate", place.toStdString(), kStampText.toStdString(),
+                       "-quality", std::to_string(kQuality),
                        (outFolder + QStringLiteral("/imagemagick.jpg")).toStdString()});
 }
 
@@ -144,7 +147,8 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder) {
             throw std::runtime_error("the batch run ended with: " + shown.messages.join(u"; ").toStdString());
         for (const QString& path : set.paths) {
             const QString output = outFolder + u'/' + QFileInfo(path).fileName();
-            if (QFileInfo(output).size() == 0) throw std::runtime_error("the batch run wrote no " + output.toStdString());
+            if (QFileInfo(output).size() == 0)
+                throw std::runtime_error("the batch run wrote no " + output.toStdString());
         }
         expectStamp(ws.label);
         const double pictures = static_cast<double>(set.paths.size());

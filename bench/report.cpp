@@ -27,7 +27,9 @@ double least(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
-double megabytes(long kb) { return static_cast<double>(kb) / 1024.0; }
+double megabytes(long kb) {
+    return static_cast<double>(kb) / 1024.0;
+}
 
 void printTimes(const char* name, const Series& series, const char* note = "") {
     std::printf("  %-24s %9.3f s %9.3f s %9.3f s %9.1f MB  %s\n", name, series.median(), series.best(),
@@ -58,16 +60,22 @@ void Series::add(const ProcessCost& cost) {
     peakKb = std::max(peakKb, cost.peakKb);
 }
 
-double Series::median() const { return medianOf(seconds); }
-double Series::best() const { return least(seconds); }
-double Series::cpuBest() const { return least(cpuSeconds); }
+double Series::median() const {
+    return medianOf(seconds);
+}
+double Series::best() const {
+    return least(seconds);
+}
+double Series::cpuBest() const {
+    return least(cpuSeconds);
+}
 
 void printReport(const SizeReport& r) {
     const int w = r.set.size.width(), h = r.set.size.height();
     const double pixelKb = 4.0 * w * h / 1024.0;
-    std::printf("\n=== %dx%d (%.1f megapixels), input %.2f MB at quality %d, %zu runs, output quality %d ===\n",
-                w, h, w * static_cast<double>(h) / 1e6, static_cast<double>(r.set.fileBytes) / kMegabyte,
-                kInputQuality, r.program.seconds.size(), kQuality);
+    std::printf("\n=== %dx%d (%.1f megapixels), input %.2f MB at quality %d, %zu runs, output quality %d ===\n", w, h,
+                w * static_cast<double>(h) / 1e6, static_cast<double>(r.set.fileBytes) / kMegabyte, kInputQuality,
+                r.program.seconds.size(), kQuality);
     std::printf("  %-24s %11s %11s %11s %12s\n", "", "wall median", "wall best", "CPU best", "peak RSS");
     printTimes("program path", r.program);
     printTimes("floor (decode+encode)", r.floor);

@@ -10,7 +10,9 @@ namespace vm::bench {
 // What every measured export stamps and where: the stamp of a photo taken on 5 March 2007 at
 // 9:05:08 with the inscription "Rome", dragged to the top-left corner of the picture, saved at
 // the program's default quality.
-inline QDateTime photoTime() { return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8)); }
+inline QDateTime photoTime() {
+    return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8));
+}
 inline const QString kInscription = QStringLiteral("Rome");
 // The text the program composes for that time in a day.month.year, 24-hour region.
 inline const QString kStampText = QStringLiteral("05.03.2007 9:05:08 Rome");

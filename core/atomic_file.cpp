@@ -22,8 +22,8 @@ constexpr qsizetype kMaxNameInTempName = 200;
 constexpr int kTempNameAttempts = 100;
 
 [[noreturn]] void fail(const QString& path, int error) {
-    throw Error(QStringLiteral("Cannot create file \"%1\". %2")
-                    .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    throw Error(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 // 0 when we may write, else the reason. access() alone lets root through a read-only file or

@@ -13,10 +13,10 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    virtual void warn(const QString& text) = 0;        // warning icon, OK
-    virtual void inform(const QString& text) = 0;      // information icon, OK
-    virtual bool askYesNo(const QString& text) = 0;    // question icon, Yes (default) and No
-    virtual void showError(const QString& text) = 0;   // error icon, OK
+    virtual void warn(const QString& text) = 0;       // warning icon, OK
+    virtual void inform(const QString& text) = 0;     // information icon, OK
+    virtual bool askYesNo(const QString& text) = 0;   // question icon, Yes (default) and No
+    virtual void showError(const QString& text) = 0;  // error icon, OK
 
     // A file-open dialog with a picture preview; one file; the first filter preselected.
     // Returns the empty text when cancelled.
@@ -28,8 +28,7 @@ public:
     };
     // A file-save dialog that opens with the given type and name and never asks before
     // replacing a file. Returns nothing when cancelled.
-    virtual std::optional<SaveChoice> chooseSaveFile(const QStringList& filters,
-                                                     const SaveChoice& initial) = 0;
+    virtual std::optional<SaveChoice> chooseSaveFile(const QStringList& filters, const SaveChoice& initial) = 0;
 
     // A folder chooser with the prompt as its title. Returns the empty text when cancelled.
     virtual QString chooseFolder(const QString& prompt) = 0;

@@ -1,7 +1,7 @@
 #include "list/list_commands.h"
 
-#include <QFile>
 #include <dirent.h>
+#include <QFile>
 
 namespace vm {
 

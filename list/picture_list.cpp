@@ -63,8 +63,7 @@ bool PictureList::isSelected(int index) const {
 
 void PictureList::select(int index, bool selected) {
     if (index < 0 || index >= count()) return;
-    selection_.select(this->index(index),
-                      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    selection_.select(this->index(index), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void PictureList::removeSelected() {

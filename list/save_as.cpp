@@ -4,8 +4,8 @@
 
 namespace vm {
 
-void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last,
-                          const StampLabel& label, const Preview& preview, const QString& level) {
+void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last, const StampLabel& label,
+                          const Preview& preview, const QString& level) {
     if (listEmpty) {
         dialogs.warn(QStringLiteral("Ошибка.Список пуст!"));
         return;
@@ -14,8 +14,10 @@ void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice&
         dialogs.chooseSaveFile({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, last);
     if (!choice) return;
     last = *choice;
-    if (choice->type == 2) exportStampedBmp(choice->path, label, preview);
-    else exportStampedJpeg(choice->path, label, preview, level);
+    if (choice->type == 2)
+        exportStampedBmp(choice->path, label, preview);
+    else
+        exportStampedJpeg(choice->path, label, preview, level);
 }
 
 }  // namespace vm

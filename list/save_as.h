@@ -9,7 +9,7 @@ namespace vm {
 // The "Cохранить как..." command: asks for a name and a type (1 = JPEG, 2 = BMP) and writes
 // the stamped picture. The type alone decides the format and the extension. The choice
 // confirmed last is remembered in `last` for the next time. Export errors are thrown.
-void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last,
-                          const StampLabel& label, const Preview& preview, const QString& level);
+void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last, const StampLabel& label,
+                          const Preview& preview, const QString& level);
 
 }  // namespace vm

@@ -11,8 +11,10 @@ void showCurrentEntry(Workspace& ws) {
         const QString path = ws.list.currentPath();
         ws.lastListPath = path;
         ws.session.currentPicture = path;
-        if (QFileInfo(path).isFile()) ws.preview.load(path);
-        else ws.preview.clear();
+        if (QFileInfo(path).isFile())
+            ws.preview.load(path);
+        else
+            ws.preview.clear();
         refreshStamp(ws.session, ws.regionalFormat, ws.label);
         syncFontDialog(ws);
         ws.placement.applyLeftRatio();

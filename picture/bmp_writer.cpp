@@ -17,9 +17,18 @@ constexpr int kPixelOffset = kFileHeaderSize + kInfoHeaderSize;
 class HeaderWriter {
 public:
     explicit HeaderWriter(char* out) : out_(out) {}
-    void u16(std::uint16_t v) { qToLittleEndian(v, out_); out_ += 2; }
-    void u32(std::uint32_t v) { qToLittleEndian(v, out_); out_ += 4; }
-    void i32(std::int32_t v) { qToLittleEndian(v, out_); out_ += 4; }
+    void u16(std::uint16_t v) {
+        qToLittleEndian(v, out_);
+        out_ += 2;
+    }
+    void u32(std::uint32_t v) {
+        qToLittleEndian(v, out_);
+        out_ += 4;
+    }
+    void i32(std::int32_t v) {
+        qToLittleEndian(v, out_);
+        out_ += 4;
+    }
 
 private:
     char* out_;
@@ -33,9 +42,8 @@ QByteArray encodeBmp(const CanvasRows& rows) {
     // Both sizes are 32-bit fields of the file header.
     if (rows.width < 0 || rows.height < 0 ||
         imageBytes > std::int64_t{std::numeric_limits<std::uint32_t>::max()} - kPixelOffset) {
-        throw Error(QStringLiteral("A picture of %1 x %2 pixels cannot be written as BMP")
-                        .arg(rows.width)
-                        .arg(rows.height));
+        throw Error(
+            QStringLiteral("A picture of %1 x %2 pixels cannot be written as BMP").arg(rows.width).arg(rows.height));
     }
 
     QByteArray file(static_cast<qsizetype>(kPixelOffset + imageBytes), Qt::Uninitialized);

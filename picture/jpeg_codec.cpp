@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 // libjpeg reports errors by calling error_exit, which must not return; the handler here
 // longjmps back to the setjmp of the function that made the failing call. Every function that
@@ -124,8 +124,7 @@ bool readRowsPhase(Decoder& d, unsigned char* bits, std::ptrdiff_t stride) {
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = bits + (first + i) * stride;
         const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
         if (d.cmyk) {
-            for (JDIMENSION i = 0; i < read; ++i)
-                cmykRowToBgrx(rows[i], cinfo.output_width, d.adobeInverted);
+            for (JDIMENSION i = 0; i < read; ++i) cmykRowToBgrx(rows[i], cinfo.output_width, d.adobeInverted);
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -220,11 +219,10 @@ QImage decodeJpeg(const QByteArray& fileBytes) {
     decoder.cinfo.err = &decoder.err.pub;
     if (!startPhase(decoder, fileBytes)) throwJpegError(decoder.err.pub.msg_code);
 
-    QImage image = allocateRgb32(static_cast<int>(decoder.cinfo.output_width),
-                                 static_cast<int>(decoder.cinfo.output_height));
+    QImage image =
+        allocateRgb32(static_cast<int>(decoder.cinfo.output_width), static_cast<int>(decoder.cinfo.output_height));
     if (image.isNull()) throwJpegError(JERR_OUT_OF_MEMORY);
-    if (!readRowsPhase(decoder, image.bits(), image.bytesPerLine()))
-        throwJpegError(decoder.err.pub.msg_code);
+    if (!readRowsPhase(decoder, image.bits(), image.bytesPerLine())) throwJpegError(decoder.err.pub.msg_code);
     return image;
 }
 

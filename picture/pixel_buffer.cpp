@@ -1,7 +1,7 @@
 #include "picture/pixel_buffer.h"
 
-#include <cstdlib>
 #include <sys/mman.h>
+#include <cstdlib>
 
 namespace vm {
 

@@ -4,8 +4,8 @@
 #include "core/error.h"
 #include "core/integer_syntax.h"
 #include "picture/bmp_writer.h"
-#include "picture/jpeg_codec.h"
 #include "picture/file_name.h"
+#include "picture/jpeg_codec.h"
 #include "stamp/stamped_canvas.h"
 
 namespace vm {
@@ -16,8 +16,7 @@ int jpegQualityFromLevel(const QString& level) {
     return *q & 0xFF;
 }
 
-void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview,
-                       const QString& level) {
+void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level) {
     const StampedCanvas canvas(preview, label);
     const int quality = jpegQualityFromLevel(level);
     const QByteArray bytes = encodeJpeg(canvas.rows(), quality);

@@ -12,8 +12,7 @@ namespace vm {
 
 // level: the quality as text in the settings' integer syntax; its low 8 bits go to libjpeg.
 // A level that is not a whole number fails before any file is touched.
-void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview,
-                       const QString& level);
+void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level);
 
 void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview);
 

@@ -1,7 +1,7 @@
 #include "stamp/file_time.h"
 
-#include <QFile>
 #include <sys/stat.h>
+#include <QFile>
 
 namespace vm {
 
@@ -15,23 +15,19 @@ constexpr int kLastYear = 2107;
 
 std::optional<QDateTime> fileTime(const QString& path) {
     // A NUL would end the name early and make stat look at another file.
-    if (path.contains(QChar(u'\0')))
-        return std::nullopt;
+    if (path.contains(QChar(u'\0'))) return std::nullopt;
 
     // stat, not lstat: a link to a picture stands for the picture.
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISDIR(info.st_mode))
-        return std::nullopt;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
 
     // Local time with the offset of the file's own date, so that a summer photo keeps its
     // summer hour when it is stamped in winter.
     QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(info.st_mtime), Qt::LocalTime);
-    if (!local.isValid() || local.date().year() < kFirstYear || local.date().year() > kLastYear)
-        return std::nullopt;
+    if (!local.isValid() || local.date().year() < kFirstYear || local.date().year() > kLastYear) return std::nullopt;
     // Offsets are whole minutes in these years, so dropping the odd second never crosses a
     // change of offset.
-    if (local.time().second() % 2 != 0)
-        local = local.addSecs(-1);
+    if (local.time().second() % 2 != 0) local = local.addSecs(-1);
     return local;
 }
 

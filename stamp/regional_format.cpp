@@ -9,7 +9,7 @@ namespace {
 // One field or literal run of a QDateTime pattern. Quoted text is literal, and "''" stands
 // for one apostrophe, exactly as QDateTime::toString reads it.
 struct PatternPiece {
-    QChar field;    // the pattern letter, or null for literal text
+    QChar field;  // the pattern letter, or null for literal text
     qsizetype width = 0;
     QString literal;
 };
@@ -17,8 +17,7 @@ struct PatternPiece {
 QList<PatternPiece> splitPattern(const QString& pattern) {
     QList<PatternPiece> pieces;
     auto appendLiteral = [&pieces](const QString& text) {
-        if (pieces.isEmpty() || !pieces.back().field.isNull())
-            pieces.append(PatternPiece{});
+        if (pieces.isEmpty() || !pieces.back().field.isNull()) pieces.append(PatternPiece{});
         pieces.back().literal += text;
     };
     qsizetype i = 0;
@@ -51,11 +50,9 @@ QList<PatternPiece> splitPattern(const QString& pattern) {
             qsizetype end = i + 1;
             if (c == u'a' || c == u'A') {
                 // "AP", "ap", "Ap", "aP" and a lone "A" or "a" all name the AM/PM designator.
-                if (end < pattern.size() && (pattern.at(end) == u'p' || pattern.at(end) == u'P'))
-                    ++end;
+                if (end < pattern.size() && (pattern.at(end) == u'p' || pattern.at(end) == u'P')) ++end;
             } else {
-                while (end < pattern.size() && pattern.at(end) == c)
-                    ++end;
+                while (end < pattern.size() && pattern.at(end) == c) ++end;
             }
             pieces.append(PatternPiece{c.toLower() == u'a' ? QChar(u'a') : c, end - i, {}});
             i = end;
@@ -68,11 +65,9 @@ QList<PatternPiece> splitPattern(const QString& pattern) {
 }
 
 // The first field named by one of the letters, at or after from.
-std::optional<qsizetype> findField(const QList<PatternPiece>& pieces, QStringView letters,
-                                   qsizetype from = 0) {
+std::optional<qsizetype> findField(const QList<PatternPiece>& pieces, QStringView letters, qsizetype from = 0) {
     for (qsizetype i = from; i < pieces.size(); ++i) {
-        if (!pieces.at(i).field.isNull() && letters.contains(pieces.at(i).field))
-            return i;
+        if (!pieces.at(i).field.isNull() && letters.contains(pieces.at(i).field)) return i;
     }
     return std::nullopt;
 }
@@ -93,17 +88,14 @@ RegionalFormat RegionalFormat::fromLocale(const QLocale& locale) {
     const std::optional<qsizetype> designator = findField(pieces, u"a");
 
     format.twelveHour = designator.has_value();
-    if (!hour)
-        return format;
+    if (!hour) return format;
     format.hourLeadingZero = pieces.at(*hour).width >= 2;
     format.designatorFirst = designator && *designator < *hour;
 
     if (const std::optional<qsizetype> minute = findField(pieces, u"m", *hour + 1)) {
         QString separator;
-        for (qsizetype i = *hour + 1; i < *minute; ++i)
-            separator += pieces.at(i).literal;
-        if (!separator.isEmpty())
-            format.timeSeparator = separator;
+        for (qsizetype i = *hour + 1; i < *minute; ++i) separator += pieces.at(i).literal;
+        if (!separator.isEmpty()) format.timeSeparator = separator;
     }
     return format;
 }

@@ -11,7 +11,7 @@ namespace vm {
 namespace {
 // Keeps a hand-edited size from asking for a glyph larger than any picture.
 constexpr int kMaxPixelHeight = 4096;
-}
+}  // namespace
 
 StampFont StampFont::standard() {
     StampFont f;
@@ -29,8 +29,8 @@ void StampFont::setFace(const QString& face) {
 
 void StampFont::setSizePoints(int points) {
     const double pixels = std::round(std::abs(static_cast<double>(points)) * screenDpi() / 72.0);
-    const int height = pixels < 1 ? kDefaultStampPixelHeight
-                                  : static_cast<int>(std::min<double>(pixels, kMaxPixelHeight));
+    const int height =
+        pixels < 1 ? kDefaultStampPixelHeight : static_cast<int>(std::min<double>(pixels, kMaxPixelHeight));
     font.setPixelSize(height);
 }
 

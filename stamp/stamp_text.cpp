@@ -11,7 +11,6 @@ namespace {
 // look at what it removes, so other time formats leave part of the time or take part of the date.
 constexpr qsizetype kDateOnlyCut = 8;
 
-
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
 }
@@ -20,15 +19,12 @@ QString timeText(const QTime& time, const RegionalFormat& format) {
     int hour = time.hour();
     if (format.twelveHour) {
         hour %= 12;
-        if (hour == 0)
-            hour = 12;
+        if (hour == 0) hour = 12;
     }
     const QString separator = format.timeSeparator;
-    const QString clock = (format.hourLeadingZero ? twoDigits(hour) : QString::number(hour)) +
-                          separator + twoDigits(time.minute()) + separator +
-                          twoDigits(time.second());
-    if (!format.twelveHour)
-        return clock;
+    const QString clock = (format.hourLeadingZero ? twoDigits(hour) : QString::number(hour)) + separator +
+                          twoDigits(time.minute()) + separator + twoDigits(time.second());
+    if (!format.twelveHour) return clock;
     const QString& designator = time.hour() < 12 ? format.amDesignator : format.pmDesignator;
     return format.designatorFirst ? designator + u' ' + clock : clock + u' ' + designator;
 }
@@ -36,25 +32,22 @@ QString timeText(const QTime& time, const RegionalFormat& format) {
 }  // namespace
 
 QString fullDateText(const QDateTime& time, const RegionalFormat& format) {
-    if (!time.isValid())
-        return {};
+    if (!time.isValid()) return {};
     // QDate::toString writes any month or day names in English; regional short date patterns
     // are numeric, the C locale's "d MMM yyyy" being the exception.
     QString text = time.date().toString(format.shortDatePattern);
     const QTime clock = time.time();
-    if (clock.hour() != 0 || clock.minute() != 0 || clock.second() != 0)
-        text += u' ' + timeText(clock, format);
+    if (clock.hour() != 0 || clock.minute() != 0 || clock.second() != 0) text += u' ' + timeText(clock, format);
     return text;
 }
 
-QString composeStampText(const QString& dateCode, const QString& inscription,
-                         const std::optional<QDateTime>& fileTime, const RegionalFormat& format) {
+QString composeStampText(const QString& dateCode, const QString& inscription, const std::optional<QDateTime>& fileTime,
+                         const RegionalFormat& format) {
     // An unavailable time gives an empty date part in both modes rather than leaving the
     // previous stamp in place, so that a batch never burns one picture's date into the next.
     QString datePart = fileTime ? fullDateText(*fileTime, format) : QString();
     if (dateCode != kDateAndTime)
-        datePart = datePart.size() > kDateOnlyCut ? datePart.first(datePart.size() - kDateOnlyCut)
-                                                  : QString();
+        datePart = datePart.size() > kDateOnlyCut ? datePart.first(datePart.size() - kDateOnlyCut) : QString();
     return datePart + u' ' + inscription;
 }
 

@@ -19,7 +19,7 @@ QString fullDateText(const QDateTime& time, const RegionalFormat& format);
 //   gives an empty date part.
 // Any other dateCode: the full date text less its last 8 characters (nothing when it is 8 or
 //   fewer, or when the time is unavailable), a blank, the inscription.
-QString composeStampText(const QString& dateCode, const QString& inscription,
-                         const std::optional<QDateTime>& fileTime, const RegionalFormat& format);
+QString composeStampText(const QString& dateCode, const QString& inscription, const std::optional<QDateTime>& fileTime,
+                         const RegionalFormat& format);
 
 }  // namespace vm

@@ -16,8 +16,7 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
 
     // The picture always takes the preview's size; should they ever differ, draw the whole
     // canvas the plain way.
-    if (!picture_.isNull() && (picture_.size() != preview.size() ||
-                               picture_.format() != QImage::Format_RGB32)) {
+    if (!picture_.isNull() && (picture_.size() != preview.size() || picture_.format() != QImage::Format_RGB32)) {
         QImage canvas(width_, height_, QImage::Format_RGB32);
         if (canvas.isNull()) throw Error(QStringLiteral("Out of memory"));
         canvas.fill(Qt::white);
@@ -37,8 +36,7 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
     stripTop_ = static_cast<int>(top);
     strip_ = QImage(width_, static_cast<int>(bottom - top), QImage::Format_RGB32);
     if (strip_.isNull()) throw Error(QStringLiteral("Out of memory"));
-    for (int y = 0; y < strip_.height(); ++y)
-        std::memcpy(strip_.scanLine(y), baseRow(stripTop_ + y), whiteRow_.size());
+    for (int y = 0; y < strip_.height(); ++y) std::memcpy(strip_.scanLine(y), baseRow(stripTop_ + y), whiteRow_.size());
     QPainter painter(&strip_);
     drawStampText(painter, QPoint(textPos.x(), textPos.y() - stripTop_), label.text(), label.font());
 }

@@ -25,8 +25,8 @@ private:
 
     int width_;
     int height_;
-    QImage picture_;          // shares the preview's pixels; never written to
-    QImage strip_;            // rows stripTop_ .. stripTop_ + strip_.height() with the stamp
+    QImage picture_;  // shares the preview's pixels; never written to
+    QImage strip_;    // rows stripTop_ .. stripTop_ + strip_.height() with the stamp
     int stripTop_ = 0;
     std::vector<unsigned char> whiteRow_;
 };

@@ -3,8 +3,8 @@
 #include "core/error.h"
 #include "core/program_files.h"
 #include "list/list_commands.h"
-#include "stamp/regional_format.h"
 #include "list/save_as.h"
+#include "stamp/regional_format.h"
 #include "ui/error_report.h"
 #include "ui/help_links.h"
 #include "ui/picture_list_view.h"
@@ -148,22 +148,47 @@ void MainWindow::guarded(const std::function<void()>& command) {
     }
 }
 
-void MainWindow::addPictureFromToolbar() { guarded([this] { addPicture(ws_, AddTrigger::Toolbar); }); }
-void MainWindow::removeSelectedPictures() { guarded([this] { removeSelected(ws_); }); }
-void MainWindow::startBatch() { guarded([this] { batch_.startBatch(); }); }
-void MainWindow::stopBatch() { guarded([this] { batch_.stopBatch(); }); }
-void MainWindow::chooseOutputFolder() { guarded([this] { batch_.chooseOutputFolder(); }); }
-void MainWindow::addPictureFromMenu() { guarded([this] { addPicture(ws_, AddTrigger::Menu); }); }
-void MainWindow::addFolder() { guarded([this] { vm::addFolder(ws_); }); }
-void MainWindow::saveList() { guarded([this] { vm::saveList(ws_); }); }
-void MainWindow::clearList() { guarded([this] { vm::clearList(ws_); }); }
-void MainWindow::openHelp() { guarded([this] { vm::openHelp(*dialogs_, ws_.programFolder); }); }
-void MainWindow::openHomePage() { guarded([] { vm::openHomePage(); }); }
-void MainWindow::writeMail() { guarded([] { openMailLink(); }); }
+void MainWindow::addPictureFromToolbar() {
+    guarded([this] { addPicture(ws_, AddTrigger::Toolbar); });
+}
+void MainWindow::removeSelectedPictures() {
+    guarded([this] { removeSelected(ws_); });
+}
+void MainWindow::startBatch() {
+    guarded([this] { batch_.startBatch(); });
+}
+void MainWindow::stopBatch() {
+    guarded([this] { batch_.stopBatch(); });
+}
+void MainWindow::chooseOutputFolder() {
+    guarded([this] { batch_.chooseOutputFolder(); });
+}
+void MainWindow::addPictureFromMenu() {
+    guarded([this] { addPicture(ws_, AddTrigger::Menu); });
+}
+void MainWindow::addFolder() {
+    guarded([this] { vm::addFolder(ws_); });
+}
+void MainWindow::saveList() {
+    guarded([this] { vm::saveList(ws_); });
+}
+void MainWindow::clearList() {
+    guarded([this] { vm::clearList(ws_); });
+}
+void MainWindow::openHelp() {
+    guarded([this] { vm::openHelp(*dialogs_, ws_.programFolder); });
+}
+void MainWindow::openHomePage() {
+    guarded([] { vm::openHomePage(); });
+}
+void MainWindow::writeMail() {
+    guarded([] { openMailLink(); });
+}
 
 void MainWindow::saveStampedPictureAs() {
     guarded([this] {
-        vm::saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.level);
+        vm::saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview,
+                                 ws_.session.level);
     });
 }
 

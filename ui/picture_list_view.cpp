@@ -34,8 +34,7 @@ void PictureListView::mouseDoubleClickEvent(QMouseEvent* event) {
 // Dragging with the button held moves the current entry too; the entry it ends on is shown.
 void PictureListView::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && currentIndex() != pressedOn_ && currentIndex().isValid())
-        emit userMoved();
+    if (event->button() == Qt::LeftButton && currentIndex() != pressedOn_ && currentIndex().isValid()) emit userMoved();
 }
 
 void PictureListView::keyPressEvent(QKeyEvent* event) {

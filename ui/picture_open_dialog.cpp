@@ -24,8 +24,10 @@ QStringList patternsOf(const QString& filter) {
     for (const QString& part : inner.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts)) {
         QString pattern;
         for (const QChar c : part) {
-            if (c.isLetter()) pattern += u'[' + c.toLower() + c.toUpper() + u']';
-            else pattern += c;
+            if (c.isLetter())
+                pattern += u'[' + c.toLower() + c.toUpper() + u']';
+            else
+                pattern += c;
         }
         patterns.append(pattern);
     }
@@ -44,7 +46,8 @@ PictureOpenDialog::PictureOpenDialog(QWidget* parent, const QStringList& filters
     preview_->setFixedSize(kPreviewSide, kPreviewSide);
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setFrameShape(QFrame::StyledPanel);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(preview_, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(preview_, 1, grid->columnCount(), grid->rowCount() - 1, 1);
 
     connect(this, &QFileDialog::filterSelected, this, &PictureOpenDialog::applyPatterns);
     // A photograph takes a moment to decode: wait until the highlight rests on a file.

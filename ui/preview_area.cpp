@@ -75,7 +75,9 @@ void PreviewArea::sync() {
     const QSize pictureSize = ws_.preview.size();
     picture_->setGeometry(QRect(QPoint(0, 0), pictureSize));
     // A hand-edited stamp place may be anywhere in 32 bits; keep the arithmetic in range.
-    const auto clamp = [](qint64 v) { return static_cast<int>(std::clamp<qint64>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); };
+    const auto clamp = [](qint64 v) {
+        return static_cast<int>(std::clamp<qint64>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    };
     const QSize labelSize = ws_.label.size();
     const int left = clamp(qint64{ws_.label.labelLeft()} + scroll_.x());
     const int top = clamp(qint64{ws_.label.labelTop()} + scroll_.y());

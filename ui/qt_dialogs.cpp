@@ -58,8 +58,8 @@ std::optional<Dialogs::SaveChoice> QtDialogs::chooseSaveFile(const QStringList& 
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {
-    const QString folder = QFileDialog::getExistingDirectory(owner_, prompt, QDir::homePath(),
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString folder = QFileDialog::getExistingDirectory(
+        owner_, prompt, QDir::homePath(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     // A chosen root folder joins names as "//name", which the file system takes as "/name".
     return folder;
 }

@@ -6,7 +6,6 @@ class QWidget;
 
 namespace vm {
 
-
 // The dialogs a person sees: Qt's message boxes and file dialogs, owned by the main window
 // and captioned with the program's title.
 class QtDialogs : public Dialogs {

@@ -3,13 +3,13 @@
 #include "tests/support/temp_pictures.h"
 #include "ui/main_window.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace vm {
 namespace {

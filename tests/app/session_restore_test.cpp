@@ -4,12 +4,12 @@
 #include "tests/support/temp_pictures.h"
 #include "ui/main_window.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace vm {
 namespace {
@@ -85,14 +85,20 @@ TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFro
 }
 
 TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored) {
-    struct Case { const char* level; const char* restoredLevel; bool restoresList; } cases[] = {
-        {nullptr, "80", false}, {"", "80", false}, {"250", "100", true}, {"100", "100", true},
+    struct Case {
+        const char* level;
+        const char* restoredLevel;
+        bool restoresList;
+    } cases[] = {
+        {nullptr, "80", false}, {"", "80", false},   {"250", "100", true}, {"100", "100", true},
         {"-5", "-5", true},     {"word", "0", true}, {"0x50", "80", true},
     };
     writeAll(path("list.txt"), picture_.toUtf8() + "\r\nsecond\r\n");
     for (const Case& c : cases) {
-        QByteArray body = "Width=780\r\nHeight=590\r\nLabelLeft=7\r\nLabelTop=9\r\nFont=Serif\r\nFontSize=20\r\n"
-                          "Color=255\r\nText=Rome\r\nDate=0\r\nImage=" + picture_.toUtf8() + "\r\n";
+        QByteArray body =
+            "Width=780\r\nHeight=590\r\nLabelLeft=7\r\nLabelTop=9\r\nFont=Serif\r\nFontSize=20\r\n"
+            "Color=255\r\nText=Rome\r\nDate=0\r\nImage=" +
+            picture_.toUtf8() + "\r\n";
         if (c.level) body += QByteArray("Level=") + c.level + "\r\n";
         writeSettings(body + "[FontStyle]\r\nBold=1\r\n");
         auto window = start();
@@ -114,7 +120,11 @@ TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored)
 
 TEST_F(SessionRestoreTest, RestoredSizeStaysBetweenTheMinimumAndTheScreen) {
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
-    struct Case { const char* width; const char* height; QSize size; } cases[] = {
+    struct Case {
+        const char* width;
+        const char* height;
+        QSize size;
+    } cases[] = {
         {"100", "-5", QSize(733, 550)},
         {"100000", "2147483647", screen},
         {"0x2F0", "$230", QSize(752, 560)},
@@ -130,8 +140,8 @@ TEST_F(SessionRestoreTest, StepsAfterAFailureAreSkipped) {
         const char* name;
         QByteArray image;
         bool listFile;
-        int entries;        // list entries after start
-        bool picture;       // a picture is shown
+        int entries;   // list entries after start
+        bool picture;  // a picture is shown
         bool fontsRestored;
     } cases[] = {
         {"missing list.txt", picture_.toUtf8(), false, 0, false, false},
@@ -156,13 +166,18 @@ TEST_F(SessionRestoreTest, StepsAfterAFailureAreSkipped) {
 }
 
 TEST_F(SessionRestoreTest, DateOnlyModeAddsTheShownPictureToAnEmptyList) {
-    struct Case { const char* date; int entries; const char* text; } cases[] = {
+    struct Case {
+        const char* date;
+        int entries;
+        const char* text;
+    } cases[] = {
         {"0", 0, "05.03.2007 9:05:08 Rome"},
         {"1", 1, "05.03.2007 Rome"},
     };
     writeAll(path("list.txt"), QByteArray());
     for (const Case& c : cases) {
-        writeSettings(QByteArray("Level=80\r\nText=Rome\r\nDate=") + c.date + "\r\nImage=" + picture_.toUtf8() + "\r\n");
+        writeSettings(QByteArray("Level=80\r\nText=Rome\r\nDate=") + c.date + "\r\nImage=" + picture_.toUtf8() +
+                      "\r\n");
         auto window = start();
         EXPECT_EQ(window->workspace().list.count(), c.entries) << c.date;
         EXPECT_EQ(window->workspace().label.text(), QString::fromLatin1(c.text));

@@ -57,14 +57,13 @@ private:
 
 struct InterleaveCase {
     const char* what;
-    const char* list;     // entries by picture letter
-    int atYield;          // the yield in which the person acts
+    const char* list;  // entries by picture letter
+    int atYield;       // the yield in which the person acts
     std::function<void(BatchInterleaveTest&)> act;
     const char* written;  // the pictures written, in order
 };
 
-class BatchInterleaveCaseTest : public BatchInterleaveTest,
-                                public ::testing::WithParamInterface<InterleaveCase> {};
+class BatchInterleaveCaseTest : public BatchInterleaveTest, public ::testing::WithParamInterface<InterleaveCase> {};
 
 TEST_P(BatchInterleaveCaseTest, PassInProgressAndTheRestOfTheRunFollowTheCommand) {
     const InterleaveCase& c = GetParam();
@@ -99,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                            t.ws_.list.rewind();
                        },
                        "ababe"},
-        InterleaveCase{"AddFolder", "ab", 2,
-                       [](auto& t) { t.addFolderWith('e'); }, "aaabe"},
+        InterleaveCase{"AddFolder", "ab", 2, [](auto& t) { t.addFolderWith('e'); }, "aaabe"},
         // The list's own rule moves the mark before the removed entry; the command steps on.
         InterleaveCase{"RemoveTheEntryInProgress", "abcd", 2, [](auto& t) { t.removeEntry(1); }, "acd"},
         InterleaveCase{"RemoveTheLastEntryInProgress", "abc", 3, [](auto& t) { t.removeEntry(2); }, "abb"},

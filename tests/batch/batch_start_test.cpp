@@ -101,8 +101,9 @@ TEST_F(BatchStartTest, SameBaseNameWritesOneFileTheLaterEntryWins) {
 }
 
 TEST_F(BatchStartTest, StopInTheFirstYieldWritesOnlyTheFirstPicture) {
-    setList({source(QStringLiteral("a.jpg"), 10), source(QStringLiteral("b.jpg"), 20), source(QStringLiteral("c.jpg"), 30)},
-            0);
+    setList(
+        {source(QStringLiteral("a.jpg"), 10), source(QStringLiteral("b.jpg"), 20), source(QStringLiteral("c.jpg"), 30)},
+        0);
     onYield_ = [&](int) {
         run_.stopBatch();
         EXPECT_TRUE(idle());

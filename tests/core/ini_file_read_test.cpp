@@ -27,7 +27,8 @@ TEST_F(IniFileRead, ReadStringFollowsTheProfileRules) {
         {"key in another letter case", "[Settings]\r\nDirAdded=/a\r\n", "Settings", "Diradded", "/a"},
         {"all upper case", "[SETTINGS]\r\nDIRADDED=/a\r\n", "Settings", "DirAdded", "/a"},
         {"all lower case", "[settings]\r\ndiradded=/a\r\n", "Settings", "DirAdded", "/a"},
-        {"blanks around key and value", "[Settings]\r\n  Text \t=   two  words \t\r\n", "Settings", "Text", "two  words"},
+        {"blanks around key and value", "[Settings]\r\n  Text \t=   two  words \t\r\n", "Settings", "Text",
+         "two  words"},
         {"blanks around the section line", "  [ Settings ]  \r\nText=x\r\n", "Settings", "Text", "x"},
         {"double quotes removed", "[Settings]\r\nText=\"  quoted  \"\r\n", "Settings", "Text", "  quoted  "},
         {"single quotes removed", "[Settings]\r\nText= 'single' \r\n", "Settings", "Text", "single"},
@@ -60,7 +61,8 @@ TEST_F(IniFileRead, ReadStringFollowsTheProfileRules) {
 TEST_F(IniFileRead, LongValueIsCutTo2047Characters) {
     QString value;
     for (int i = 0; i < 3000; ++i) value += QChar(u'a' + i % 26);
-    const QString read = fileWith("[Settings]\r\nText=\"" + value.toLatin1() + "\"\r\n").readString("Settings", "Text", "");
+    const QString read =
+        fileWith("[Settings]\r\nText=\"" + value.toLatin1() + "\"\r\n").readString("Settings", "Text", "");
     EXPECT_EQ(read, value.left(2047));
 }
 
@@ -83,16 +85,8 @@ TEST_F(IniFileRead, IntegersAndFlagsFallBackToTheDefaultOnlyWhenUnreadable) {
         int expected;
     };
     const Case integers[] = {
-        {"12", 0, 12},
-        {" -7 ", 0, -7},
-        {"twelve", 9, 9},
-        {"", 9, 9},
-        {"12a", 9, 9},
-        {"$FF", 0, 255},
-        {"0x1F", 0, 31},
-        {"'40'", 0, 40},
-        {"4294967296", 5, 5},
-        {"2147483647", 0, 2147483647},
+        {"12", 0, 12},   {" -7 ", 0, -7}, {"twelve", 9, 9}, {"", 9, 9},           {"12a", 9, 9},
+        {"$FF", 0, 255}, {"0x1F", 0, 31}, {"'40'", 0, 40},  {"4294967296", 5, 5}, {"2147483647", 0, 2147483647},
     };
     for (const Case& c : integers) {
         SCOPED_TRACE(c.value);
@@ -107,14 +101,8 @@ TEST_F(IniFileRead, IntegersAndFlagsFallBackToTheDefaultOnlyWhenUnreadable) {
         bool expected;
     };
     const FlagCase flags[] = {
-        {"1", false, true},
-        {"2", false, true},
-        {"-1", false, true},
-        {"$10", false, true},
-        {"0", true, false},
-        {"yes", false, false},
-        {"yes", true, true},
-        {"", true, true},
+        {"1", false, true}, {"2", false, true},    {"-1", false, true}, {"$10", false, true},
+        {"0", true, false}, {"yes", false, false}, {"yes", true, true}, {"", true, true},
     };
     for (const FlagCase& c : flags) {
         SCOPED_TRACE(c.value);

@@ -25,9 +25,8 @@ TEST_F(IniFileWrite, EachWritePlacesItsEntryByTheProfileRules) {
     };
     const auto writeY = [](IniFile& ini) { ini.writeString("A", "y", "2"); };
     const Case cases[] = {
-        {"new key after the last entry, before notes and blank lines",
-         "[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\nz=3\r\n", writeY,
-         "[A]\r\nx=1\r\ny=2\r\n; note\r\n\r\n[B]\r\nz=3\r\n"},
+        {"new key after the last entry, before notes and blank lines", "[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\nz=3\r\n",
+         writeY, "[A]\r\nx=1\r\ny=2\r\n; note\r\n\r\n[B]\r\nz=3\r\n"},
         {"new key right under a section without entries", "[A]\r\n; note\r\n[B]\r\n", writeY,
          "[A]\r\ny=2\r\n; note\r\n[B]\r\n"},
         {"missing section at the end after a blank line", "[B]\r\nz=3", writeY, "[B]\r\nz=3\r\n\r\n[A]\r\ny=2\r\n"},
@@ -35,8 +34,7 @@ TEST_F(IniFileWrite, EachWritePlacesItsEntryByTheProfileRules) {
         {"empty file gets no blank line", "", writeY, "[A]\r\ny=2\r\n"},
         {"section and key in other letter cases", "[a]\r\n  Y = old \r\n", writeY, "[a]\r\ny=2\r\n"},
         {"first of two equal keys replaced", "[A]\r\ny=1\r\ny=3\r\n", writeY, "[A]\r\ny=2\r\ny=3\r\n"},
-        {"only the first section of a name is written",
-         "[A]\r\nx=1\r\n[B]\r\n[A]\r\ny=1\r\n", writeY,
+        {"only the first section of a name is written", "[A]\r\nx=1\r\n[B]\r\n[A]\r\ny=1\r\n", writeY,
          "[A]\r\nx=1\r\ny=2\r\n[B]\r\n[A]\r\ny=1\r\n"},
         {"same key outside the section untouched", "y=0\r\n[B]\r\ny=0\r\n[A]\r\n", writeY,
          "y=0\r\n[B]\r\ny=0\r\n[A]\r\ny=2\r\n"},
@@ -49,7 +47,8 @@ TEST_F(IniFileWrite, EachWritePlacesItsEntryByTheProfileRules) {
              ini.writeBool("A", "b", true);
          },
          "[A]\r\nb=1\r\na=0\r\n"},
-        {"text as it stands", "", [](IniFile& ini) { ini.writeString("A", "y", " 'q' = r "); }, "[A]\r\ny= 'q' = r \r\n"},
+        {"text as it stands", "", [](IniFile& ini) { ini.writeString("A", "y", " 'q' = r "); },
+         "[A]\r\ny= 'q' = r \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,14 +104,15 @@ TEST_F(IniFileWrite, PathsKeepTheirLettersWhateverTheFileEncoding) {
     EXPECT_EQ(readBytes(path()), "[Settings]\r\nImage=/home/user/\xD4\xEE\xF2\xEE/\xCB\xE5\xF2\xEE.jpg\r\n");
 
     ini.writeString("Settings", "DirPath", greek);
-    EXPECT_EQ(readBytes(path()), QByteArray("[Settings]\r\nImage=") + cyrillic.toUtf8() + "\r\nDirPath=" +
-                                     greek.toUtf8() + "\r\n");
+    EXPECT_EQ(readBytes(path()),
+              QByteArray("[Settings]\r\nImage=") + cyrillic.toUtf8() + "\r\nDirPath=" + greek.toUtf8() + "\r\n");
     EXPECT_EQ(ini.readString("Settings", "Image", ""), cyrillic);
     EXPECT_EQ(ini.readString("Settings", "DirPath", ""), greek);
 
     // Once nothing needs UTF-8, the file goes back to Windows-1251.
     ini.writeString("Settings", "DirPath", "/out");
-    EXPECT_EQ(readBytes(path()), "[Settings]\r\nImage=/home/user/\xD4\xEE\xF2\xEE/\xCB\xE5\xF2\xEE.jpg\r\nDirPath=/out\r\n");
+    EXPECT_EQ(readBytes(path()),
+              "[Settings]\r\nImage=/home/user/\xD4\xEE\xF2\xEE/\xCB\xE5\xF2\xEE.jpg\r\nDirPath=/out\r\n");
     EXPECT_EQ(ini.readString("Settings", "Image", ""), cyrillic);
 }
 

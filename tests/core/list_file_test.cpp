@@ -1,5 +1,5 @@
-#include "core/error.h"
 #include "core/list_file.h"
+#include "core/error.h"
 #include "file_fixture.h"
 
 #include <ctime>

@@ -13,7 +13,7 @@ protected:
 };
 
 TEST_F(SettingsFileTest, FileWrittenFromScratchHoldsBothSectionsInWriteOrder) {
-        StoredSettings values;
+    StoredSettings values;
     values.session.level = "80";
     writeSettings(path(), values);
     EXPECT_EQ(readBytes(path()),
@@ -39,7 +39,7 @@ TEST_F(SettingsFileTest, OnlyTheValuesChangeInAFileWithOtherContent) {
                "a line without equals\r\n"
                "\r\n"
                "[FontStyle]\r\nBold=1\r\nItalic=0\r\nStrikeOut=1\r\nUnderLine=1\r\n");
-        StoredSettings values;
+    StoredSettings values;
     values.session.font = "Times";
     values.session.color = 255;
     values.session.fontSize = -14;

@@ -67,7 +67,9 @@ TEST(TextEncoding, EncodesWindows1251UnlessACharacterDoesNotFit) {
     };
     const Case cases[] = {
         {"ascii", u"/home/user/a.jpg"_qs, "/home/user/a.jpg"},
-        {"Cyrillic", u"/фото/Ёлка №1.jpg"_qs, "/\xF4\xEE\xF2\xEE/\xA8\xEB\xEA\xE0 \xB9" "1.jpg"},
+        {"Cyrillic", u"/фото/Ёлка №1.jpg"_qs,
+         "/\xF4\xEE\xF2\xEE/\xA8\xEB\xEA\xE0 \xB9"
+         "1.jpg"},
         {"Greek", u"/Ωμέγα.jpg"_qs, "/\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.jpg"},
         {"Cyrillic with one Chinese letter", u"фото照"_qs, "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE\xE7\x85\xA7"},
         // Windows-1251 "РЁ" is D0 A8, which a reader would take for UTF-8 "Ш".

@@ -99,9 +99,9 @@ TEST_F(AddFolderTest, NothingAddedStillShowsTheFirstEntry) {
     };
     const QString missing = pathOf(QStringLiteral("no such folder"));
     const QString empty = makeFolder(QStringLiteral("empty"));
-    for (const Case& c : {Case{"cancelled", QString(), QStringLiteral("/earlier/")},
-                          Case{"missing folder", missing, missing + u'/'},
-                          Case{"no jpg in folder", empty, empty + u'/'}}) {
+    for (const Case& c :
+         {Case{"cancelled", QString(), QStringLiteral("/earlier/")}, Case{"missing folder", missing, missing + u'/'},
+          Case{"no jpg in folder", empty, empty + u'/'}}) {
         SCOPED_TRACE(c.what);
         ws_.list.setCurrent(1);
         ws_.preview.load(second_);

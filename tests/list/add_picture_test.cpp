@@ -38,10 +38,9 @@ TEST_F(AddPictureTest, CancelledDialogChangesNothing) {
 
 TEST_F(AddPictureTest, OffersAllPicturesFirstThenEachType) {
     addPicture(ws_, AddTrigger::Toolbar);
-    EXPECT_EQ(dialogs_.lastFilters, QStringList({QStringLiteral("All (*.jpg;*.jpeg;*.bmp;)"),
-                                                QStringLiteral("JPEG Image File (*.jpg)"),
-                                                QStringLiteral("JPEG Image File (*.jpeg)"),
-                                                QStringLiteral("Bitmaps (*.bmp)")}));
+    EXPECT_EQ(dialogs_.lastFilters,
+              QStringList({QStringLiteral("All (*.jpg;*.jpeg;*.bmp;)"), QStringLiteral("JPEG Image File (*.jpg)"),
+                           QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")}));
 }
 
 struct AddCase {
@@ -49,10 +48,10 @@ struct AddCase {
     AddTrigger trigger;
     const char* date;
     bool visibleBefore;
-    const char* text;     // the stamp label's text afterwards
+    const char* text;  // the stamp label's text afterwards
     bool visibleAfter;
-    int left;             // the stamp's left edge afterwards (400 wide picture, LeftRatio 0.5)
-    bool shown;           // ShowCurrentEntry ran: LastListPath names the new picture
+    int left;    // the stamp's left edge afterwards (400 wide picture, LeftRatio 0.5)
+    bool shown;  // ShowCurrentEntry ran: LastListPath names the new picture
 };
 
 class AddPictureModeTest : public AddPictureTest, public ::testing::WithParamInterface<AddCase> {};

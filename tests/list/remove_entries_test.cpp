@@ -13,8 +13,7 @@ const QString kAskClear = QStringLiteral("ask: Вы уверены, что хо�
 class RemoveTest : public WorkspaceTest {
 protected:
     RemoveTest() {
-        for (int i = 0; i < 4; ++i)
-            paths_ << picture(QStringLiteral("%1.jpg").arg(QChar(u'a' + i)), 10 * (i + 1), 20);
+        for (int i = 0; i < 4; ++i) paths_ << picture(QStringLiteral("%1.jpg").arg(QChar(u'a' + i)), 10 * (i + 1), 20);
         ws_.session.currentPicture = QStringLiteral("as shown before");
         ws_.label.setText(QStringLiteral("stamp"));
         ws_.label.setLabelLeft(17);

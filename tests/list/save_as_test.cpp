@@ -24,7 +24,12 @@ TEST_F(SaveAsTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
     EXPECT_TRUE(dialogs.lastSaveInitial->path.isEmpty());
 
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("my.pics")));
-    struct Case { QString name; int type; QString written; QByteArray magic; } cases[] = {
+    struct Case {
+        QString name;
+        int type;
+        QString written;
+        QByteArray magic;
+    } cases[] = {
         {QStringLiteral("photo.bmp"), 1, QStringLiteral("photo.jpg"), QByteArray("\xFF\xD8", 2)},
         {QStringLiteral("photo.JPEG"), 2, QStringLiteral("photo.bmp"), QByteArray("BM")},
         {QStringLiteral("my.pics/photo"), 1, QStringLiteral("my.pics/photo.jpg"), QByteArray("\xFF\xD8", 2)},

@@ -3,10 +3,10 @@
 #include "tests/picture/codec_jpeg_markers.h"
 #include "tests/picture/codec_test_pictures.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <jerror.h>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 
 namespace vm {
 namespace {
@@ -60,8 +60,7 @@ TEST(CodecJpegDecode, MatchesReferenceDecoderForEveryEncoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray jpeg = referenceJpeg(source, c.cjpegArguments);
-        const QImage reference =
-            test::fromPnm(test::runTool(QStringLiteral("djpeg"), {"-pnm"}, jpeg));
+        const QImage reference = test::fromPnm(test::runTool(QStringLiteral("djpeg"), {"-pnm"}, jpeg));
         ASSERT_FALSE(reference.isNull());
 
         const QImage decoded = decodeJpeg(jpeg);
@@ -109,8 +108,7 @@ TEST(CodecJpegDecode, CmykAndYcckColours) {
         for (int stripe = 0; stripe < 3; ++stripe) {
             QImage expected(16, 16, QImage::Format_RGB32);
             expected.fill(c.stripes[stripe]);
-            EXPECT_LE(maxChannelDifference(decoded.copy(0, stripe * 16, 16, 16), expected), 6)
-                << "stripe " << stripe;
+            EXPECT_LE(maxChannelDifference(decoded.copy(0, stripe * 16, 16, 16), expected), 6) << "stripe " << stripe;
         }
     }
 }
@@ -137,8 +135,7 @@ TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
         {"progressive cut between scans", progressive.left(progressive.size() / 2), JWRN_JPEG_EOF},
         // The file ends properly, but its scan holds fewer rows than the header claims.
         {"scan shorter than the frame", test::withClaimedSize(baseline, 61, 90), JWRN_HIT_MARKER},
-        {"progressive scans shorter than the frame", test::withClaimedSize(progressive, 61, 90),
-         JWRN_HIT_MARKER},
+        {"progressive scans shorter than the frame", test::withClaimedSize(progressive, 61, 90), JWRN_HIT_MARKER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +176,7 @@ TEST(CodecJpegDecode, ClaimedSizeIsCappedBeforeAnyAllocation) {
         SCOPED_TRACE(c.name);
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(errorOf([&] { decodeJpeg(test::withClaimedSize(c.jpeg, c.width, c.height)); }),
-                  jpegError(c.code));
+        EXPECT_EQ(errorOf([&] { decodeJpeg(test::withClaimedSize(c.jpeg, c.width, c.height)); }), jpegError(c.code));
         EXPECT_LT(timer.elapsed(), 1000);
     }
 }

@@ -2,17 +2,17 @@
 
 // Walks the marker structure of a JPEG file, for tests that check or patch it.
 
-#include <QByteArray>
 #include <gtest/gtest.h>
+#include <QByteArray>
 
 #include <vector>
 
 namespace vm::test {
 
 struct JpegSegment {
-    int marker = 0;           // the byte after 0xFF: 0xD8 SOI, 0xE0 APP0, 0xDB DQT, ...
-    qsizetype offset = 0;     // of the 0xFF that starts the marker
-    QByteArray payload;       // what follows the 2-byte length; empty for markers without one
+    int marker = 0;        // the byte after 0xFF: 0xD8 SOI, 0xE0 APP0, 0xDB DQT, ...
+    qsizetype offset = 0;  // of the 0xFF that starts the marker
+    QByteArray payload;    // what follows the 2-byte length; empty for markers without one
 };
 
 inline int byteAt(const QByteArray& bytes, qsizetype i) {
@@ -35,8 +35,8 @@ inline std::vector<JpegSegment> jpegSegments(const QByteArray& jpeg) {
         }
         JpegSegment segment{byteAt(jpeg, pos + 1), pos, {}};
         pos += 2;
-        const bool standalone = segment.marker == 0xD8 || segment.marker == 0xD9 ||
-                                (segment.marker >= 0xD0 && segment.marker <= 0xD7);
+        const bool standalone =
+            segment.marker == 0xD8 || segment.marker == 0xD9 || (segment.marker >= 0xD0 && segment.marker <= 0xD7);
         if (!standalone) {
             if (pos + 2 > jpeg.size()) {
                 ADD_FAILURE() << "marker length cut off at offset " << pos;
@@ -50,8 +50,7 @@ inline std::vector<JpegSegment> jpegSegments(const QByteArray& jpeg) {
         if (segment.marker == 0xD9) break;
         if (segment.marker == 0xDA || (segment.marker >= 0xD0 && segment.marker <= 0xD7)) {
             // Entropy-coded data: 0xFF 0x00 is a stuffed data byte, anything else a marker.
-            while (pos + 1 < jpeg.size() && !(byteAt(jpeg, pos) == 0xFF && byteAt(jpeg, pos + 1) != 0))
-                ++pos;
+            while (pos + 1 < jpeg.size() && !(byteAt(jpeg, pos) == 0xFF && byteAt(jpeg, pos + 1) != 0)) ++pos;
         }
     }
     return segments;

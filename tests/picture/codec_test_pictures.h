@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "picture/canvas_rows.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,14 +35,12 @@ inline QImage gradientPicture(int width, int height) {
 }
 
 inline CanvasRows rowsOf(const QImage& image) {
-    return CanvasRows{image.width(), image.height(),
-                      [&image](int y) { return image.constScanLine(y); }};
+    return CanvasRows{image.width(), image.height(), [&image](int y) { return image.constScanLine(y); }};
 }
 
 // Runs one of the libjpeg-turbo or ImageMagick command-line programs with the given input on
 // stdin and returns what it writes to stdout.
-inline QByteArray runTool(const QString& program, const QStringList& arguments,
-                          const QByteArray& input) {
+inline QByteArray runTool(const QString& program, const QStringList& arguments, const QByteArray& input) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted()) {
@@ -53,8 +51,7 @@ inline QByteArray runTool(const QString& program, const QStringList& arguments,
     process.closeWriteChannel();
     process.waitForFinished(30000);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString();
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
     }
     return process.readAllStandardOutput();
 }
@@ -81,8 +78,8 @@ inline int maxChannelDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
+            worst = std::max(
+                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     }
     return worst;

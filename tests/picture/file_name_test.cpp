@@ -29,8 +29,7 @@ TEST(OutputNameTest, ReplacesOnlyTheExtensionOfTheFileName) {
         {"/фото/снимок.jpeg", ".bmp", "/фото/снимок.bmp"},
     };
     for (const OutputNameCase& c : cases) {
-        EXPECT_EQ(outputName(QString::fromUtf8(c.name), QString::fromUtf8(c.extension)),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(outputName(QString::fromUtf8(c.name), QString::fromUtf8(c.extension)), QString::fromUtf8(c.expected))
             << c.name << " + " << c.extension;
     }
 }

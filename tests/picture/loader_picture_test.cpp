@@ -4,6 +4,9 @@
 #include "picture/jpeg_codec.h"
 #include "tests/picture/codec_test_pictures.h"
 
+#include <gtest/gtest.h>
+#include <jerror.h>
+#include <sys/stat.h>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,9 +14,6 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <jerror.h>
 
 #include <cstdint>
 #include <vector>
@@ -30,11 +30,10 @@ const QString kInvalidBitmap = QStringLiteral("Bitmap image is not valid");
 
 constexpr int kWidth = 5;  // odd, so rows of every depth need padding
 constexpr int kHeight = 3;
-constexpr QRgb kPalette[16] = {
-    qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(255, 0, 0),     qRgb(0, 255, 0),
-    qRgb(0, 0, 255),     qRgb(255, 255, 0),   qRgb(0, 255, 255),   qRgb(255, 0, 255),
-    qRgb(128, 0, 0),     qRgb(0, 128, 0),     qRgb(0, 0, 128),     qRgb(128, 128, 0),
-    qRgb(0, 128, 128),   qRgb(128, 0, 128),   qRgb(192, 192, 192), qRgb(64, 64, 64)};
+constexpr QRgb kPalette[16] = {qRgb(0, 0, 0),     qRgb(255, 255, 255), qRgb(255, 0, 0),     qRgb(0, 255, 0),
+                               qRgb(0, 0, 255),   qRgb(255, 255, 0),   qRgb(0, 255, 255),   qRgb(255, 0, 255),
+                               qRgb(128, 0, 0),   qRgb(0, 128, 0),     qRgb(0, 0, 128),     qRgb(128, 128, 0),
+                               qRgb(0, 128, 128), qRgb(128, 0, 128),   qRgb(192, 192, 192), qRgb(64, 64, 64)};
 
 int indexAt(int x, int y, int colours) {
     return (x + 2 * y) % colours;
@@ -134,7 +133,10 @@ QByteArray buildBmp(const BmpVariant& v) {
     QByteArray table;
     if (v.bitsPerPixel <= 8) {
         for (int i = 0; i < coloursOf(v); ++i)
-            table.append(char(qBlue(kPalette[i]))).append(char(qGreen(kPalette[i]))).append(char(qRed(kPalette[i]))).append('\0');
+            table.append(char(qBlue(kPalette[i])))
+                .append(char(qGreen(kPalette[i])))
+                .append(char(qRed(kPalette[i])))
+                .append('\0');
     }
     for (std::uint32_t mask : v.masks) append32(table, mask);
 
@@ -198,8 +200,7 @@ TEST_F(LoaderTest, BmpInEveryCommonVariant) {
         EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
         EXPECT_TRUE(test::allOpaque(loaded));
         // 5 bits per channel cannot hold 8-bit values exactly.
-        EXPECT_LE(test::maxChannelDifference(loaded, expectedPicture(coloursOf(v))),
-                  v.bitsPerPixel == 16 ? 8 : 0);
+        EXPECT_LE(test::maxChannelDifference(loaded, expectedPicture(coloursOf(v))), v.bitsPerPixel == 16 ? 8 : 0);
     }
 }
 
@@ -259,8 +260,7 @@ TEST_F(LoaderTest, IconTransparencyShowsWhite) {
     pngBuffer.open(QIODevice::WriteOnly);
     icon.save(&pngBuffer, "PNG");
     for (const QByteArray& broken : {QByteArray(64, '\x11'), ico.chopped(20), png}) {
-        EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("broken.ico"), broken)); }),
-                  kInvalidBitmap);
+        EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("broken.ico"), broken)); }), kInvalidBitmap);
     }
 }
 
@@ -278,12 +278,9 @@ TEST_F(LoaderTest, ExtensionChoosesTheDecoder) {
         const QImage& expected;
     };
     const Case cases[] = {
-        {"photo.jpg", jpeg, decodedJpeg},
-        {"PHOTO.JPG", jpeg, decodedJpeg},
-        {"photo.Jpeg", jpeg, decodedJpeg},
-        {"album.bmp/photo.jpeg", jpeg, decodedJpeg},
-        {"picture.bmp", bmp, source},
-        {"PICTURE.BMP", bmp, source},
+        {"photo.jpg", jpeg, decodedJpeg},       {"PHOTO.JPG", jpeg, decodedJpeg},
+        {"photo.Jpeg", jpeg, decodedJpeg},      {"album.bmp/photo.jpeg", jpeg, decodedJpeg},
+        {"picture.bmp", bmp, source},           {"PICTURE.BMP", bmp, source},
         {"album.jpg/picture.bmp", bmp, source},
     };
     for (const Case& c : cases) {

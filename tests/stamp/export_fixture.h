@@ -5,9 +5,9 @@
 #include "stamp/stamp_label.h"
 #include "tests/support/temp_pictures.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace vm {
 

@@ -1,19 +1,23 @@
-#include "core/error.h"
 #include "stamp/export.h"
+#include "core/error.h"
 #include "picture/picture_loader.h"
 #include "tests/stamp/export_fixture.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace vm {
 namespace {
 
 TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
-    struct Case { QPoint origin; QPoint labelPos; QPoint onPicture; } cases[] = {
+    struct Case {
+        QPoint origin;
+        QPoint labelPos;
+        QPoint onPicture;
+    } cases[] = {
         {{0, 0}, {50, 30}, {50, 30}},
         {{-40, -10}, {10, 20}, {50, 30}},  // scrolled: the place on the picture is the same
     };
@@ -28,7 +32,9 @@ TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
         const QRect dark = darkArea(written);
         ASSERT_FALSE(dark.isEmpty());
         const QRect cell(c.onPicture, label_.size());
-        EXPECT_TRUE(cell.contains(dark)) << "ink outside the label's cell: " << dark.x() << "," << dark.y() << " " << dark.width() << "x" << dark.height() << " cell " << cell.width() << "x" << cell.height();
+        EXPECT_TRUE(cell.contains(dark)) << "ink outside the label's cell: " << dark.x() << "," << dark.y() << " "
+                                         << dark.width() << "x" << dark.height() << " cell " << cell.width() << "x"
+                                         << cell.height();
         EXPECT_GT(dark.width(), cell.width() / 2);
     }
 }
@@ -56,7 +62,10 @@ TEST_F(ExportTest, EmptyPreviewGivesAWhiteCanvasOfTheLastSizeWithTheStamp) {
 
 TEST_F(ExportTest, LevelGivesTheQualityByItsLowEightBits) {
     // libjpeg's standard luminance table starts with 16, scaled by the quality and kept 1..255.
-    struct Case { const char* level; int firstQuant; } cases[] = {
+    struct Case {
+        const char* level;
+        int firstQuant;
+    } cases[] = {
         {"80", 6}, {"0", 255}, {"100", 1}, {"256", 255}, {"300", 18}, {"-5", 1}, {"$50", 6}, {" 50", 16},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include "stamp/placement.h"
 #include "tests/support/temp_pictures.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace vm {
 namespace {
@@ -33,7 +33,10 @@ TEST_F(PlacementTest, DragRecordsRatioAndNewPicturesDeriveLeftFromIt) {
     placement_.endDrag(QPoint(100, 77));
     EXPECT_FALSE(placement_.isDragging());
 
-    struct Case { int width; int left; } cases[] = {{640, 62}, {1280, 125}};
+    struct Case {
+        int width;
+        int left;
+    } cases[] = {{640, 62}, {1280, 125}};
     for (const Case& c : cases) {
         showPictureOfWidth(c.width);
         placement_.applyLeftRatio();
@@ -46,8 +49,12 @@ TEST_F(PlacementTest, ApplyLeftRatioRoundsHalfToEvenAndPullsBackAtTheRightEdge) 
     label_.setText(QStringLiteral("05.03.2007 Rome"));
     const int w = label_.width();
     ASSERT_GT(w, 10);
-    struct Case { int pictureWidth; double ratio; int left; } cases[] = {
-        {1000, 102.5 / 1000, 102},          // an exact half goes to the even neighbour
+    struct Case {
+        int pictureWidth;
+        double ratio;
+        int left;
+    } cases[] = {
+        {1000, 102.5 / 1000, 102},  // an exact half goes to the even neighbour
         {1000, 103.5 / 1000, 104},
         {400, 0.99, 400 - w},               // crosses the right edge: pulled back
         {400 + w, 400.0 / (400 + w), 400},  // right edge exactly on the picture's edge: stays
@@ -65,7 +72,10 @@ TEST_F(PlacementTest, ApplyLeftRatioRoundsHalfToEvenAndPullsBackAtTheRightEdge) 
 TEST_F(PlacementTest, SmallPicturesRoundHalvesToEven) {
     label_.setText(QString());
     placement_.setLeftRatio(0.5);
-    struct Case { int width; int left; } cases[] = {{5, 2}, {7, 4}};
+    struct Case {
+        int width;
+        int left;
+    } cases[] = {{5, 2}, {7, 4}};
     for (const Case& c : cases) {
         showPictureOfWidth(c.width);
         placement_.applyLeftRatio();

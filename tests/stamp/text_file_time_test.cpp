@@ -1,13 +1,13 @@
 #include "stamp/file_time.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 
 namespace vm {
 namespace {
@@ -33,18 +33,14 @@ protected:
 
     // Sets the modification time and reports whether the file system kept it exactly.
     static bool setModified(const QString& path, qint64 secondsSinceEpoch, long nanoseconds = 0) {
-        const timespec times[2] = {{0, UTIME_OMIT},
-                                   {static_cast<time_t>(secondsSinceEpoch), nanoseconds}};
-        if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
-            return false;
+        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(secondsSinceEpoch), nanoseconds}};
+        if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0) return false;
         struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
-               info.st_mtime == secondsSinceEpoch;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_mtime == secondsSinceEpoch;
     }
 
     static qint64 localSeconds(int year, int month, int day, int hour, int minute, int second) {
-        return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime)
-            .toSecsSinceEpoch();
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch();
     }
 
     template <std::size_t N>
@@ -56,8 +52,7 @@ protected:
             ASSERT_TRUE(setModified(path, c.seconds, c.nanoseconds));
             const std::optional<QDateTime> time = fileTime(path);
             ASSERT_EQ(time.has_value(), c.expected.has_value());
-            if (!time)
-                continue;
+            if (!time) continue;
             EXPECT_EQ(time->date(), c.expected->date());
             EXPECT_EQ(time->time(), c.expected->time());  // no fraction of a second
         }
@@ -74,8 +69,7 @@ TEST_F(FileTimeTest, KeepsEvenSecondsWithinTheMsDosYears) {
          QDateTime(QDate(2007, 3, 5), QTime(19, 5, 8))},
         {"odd second before midnight", localSeconds(2007, 3, 5, 23, 59, 59), 0,
          QDateTime(QDate(2007, 3, 5), QTime(23, 59, 58))},
-        {"first moment of 1980", localSeconds(1980, 1, 1, 0, 0, 0), 0,
-         QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0))},
+        {"first moment of 1980", localSeconds(1980, 1, 1, 0, 0, 0), 0, QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0))},
         {"last second of 1979", localSeconds(1979, 12, 31, 23, 59, 59), 0, std::nullopt},
         {"1970", 0, 0, std::nullopt},
         {"before 1970", -86400 * 365, 0, std::nullopt},
@@ -91,8 +85,7 @@ TEST_F(FileTimeTest, EndsWithTheYear2107) {
     };
     const QString probe = makeFile(QStringLiteral("probe.txt"));
     for (const TimeCase& c : cases) {
-        if (!setModified(probe, c.seconds))
-            GTEST_SKIP() << "this file system cannot hold times after 2038";
+        if (!setModified(probe, c.seconds)) GTEST_SKIP() << "this file system cannot hold times after 2038";
     }
     checkTimes(cases);
 }
@@ -118,8 +111,7 @@ TEST_F(FileTimeTest, NoTimeWithoutAFile) {
         // The part before the NUL names a real file; the whole name does not.
         file + QChar(u'\0') + QStringLiteral("x"),
     };
-    for (const QString& path : paths)
-        EXPECT_FALSE(fileTime(path).has_value()) << path.toStdString();
+    for (const QString& path : paths) EXPECT_FALSE(fileTime(path).has_value()) << path.toStdString();
 }
 
 TEST_F(FileTimeTest, LinkToAFileGivesTheFileTime) {
@@ -138,8 +130,7 @@ TEST_F(FileTimeTest, ReadsTheTimeOfAFileItCannotOpen) {
     const QString file = makeFile(QStringLiteral("locked.jpg"));
     ASSERT_TRUE(setModified(file, localSeconds(2007, 3, 5, 9, 5, 8)));
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
-    if (QFile(file).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "these rights open any file";
+    if (QFile(file).open(QIODevice::ReadOnly)) GTEST_SKIP() << "these rights open any file";
 
     const std::optional<QDateTime> time = fileTime(file);
     ASSERT_TRUE(time.has_value());
@@ -149,8 +140,7 @@ TEST_F(FileTimeTest, ReadsTheTimeOfAFileItCannotOpen) {
 // Switches the process to another time zone for one test and back afterwards.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone)
-        : hadZone_(qEnvironmentVariableIsSet("TZ")), savedZone_(qgetenv("TZ")) {
+    explicit ScopedTimeZone(const char* zone) : hadZone_(qEnvironmentVariableIsSet("TZ")), savedZone_(qgetenv("TZ")) {
         qputenv("TZ", zone);
         ::tzset();
     }
@@ -178,10 +168,8 @@ TEST_F(FileTimeTest, UsesTheOffsetInForceOnTheFileDate) {
     } cases[] = {
         {"summer", QDateTime(QDate(2007, 7, 15), QTime(12, 0, 0), Qt::UTC), QTime(14, 0, 0), 7200},
         {"winter", QDateTime(QDate(2007, 1, 15), QTime(12, 0, 0), Qt::UTC), QTime(13, 0, 0), 3600},
-        {"last summer second", QDateTime(QDate(2007, 10, 28), QTime(0, 59, 58), Qt::UTC),
-         QTime(2, 59, 58), 7200},
-        {"first winter second", QDateTime(QDate(2007, 10, 28), QTime(1, 0, 0), Qt::UTC),
-         QTime(2, 0, 0), 3600},
+        {"last summer second", QDateTime(QDate(2007, 10, 28), QTime(0, 59, 58), Qt::UTC), QTime(2, 59, 58), 7200},
+        {"first winter second", QDateTime(QDate(2007, 10, 28), QTime(1, 0, 0), Qt::UTC), QTime(2, 0, 0), 3600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

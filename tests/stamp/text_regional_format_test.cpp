@@ -4,9 +4,9 @@
 
 #include "tests/support/temp_pictures.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace vm {
 namespace {
@@ -31,16 +31,13 @@ const LocaleCase kLocales[] = {
     {"de_DE", "dd.MM.yy", false, true, false, ":", "AM", "PM", "05.03.07 09:05:08"},
     {"en_GB", "dd/MM/yyyy", false, true, false, ":", "am", "pm", "05/03/2007 09:05:08"},
     {"ko_KR", "yy. M. d.", true, false, true, ":", "오전", "오후", "07. 3. 5. 오전 9:05:08"},
-    {"ta_IN", "d/M/yy", true, false, true, ":", "முற்பகல்", "பிற்பகல்",
-     "5/3/07 முற்பகல் 9:05:08"},
+    {"ta_IN", "d/M/yy", true, false, true, ":", "முற்பகல்", "பிற்பகல்", "5/3/07 முற்பகல் 9:05:08"},
     // "." between the fields and no leading zero.
     {"fi_FI", "d.M.yyyy", false, false, false, ".", "ap.", "ip.", "5.3.2007 9.05.08"},
     // A quoted word as the separator ("HH 'h' mm"): the quotes are pattern syntax.
-    {"fr_CA", "yyyy-MM-dd", false, true, false, " h ", "a.m.", "p.m.",
-     "2007-03-05 09 h 05 h 08"},
+    {"fr_CA", "yyyy-MM-dd", false, true, false, " h ", "a.m.", "p.m.", "2007-03-05 09 h 05 h 08"},
     // Text after the minutes ("H:mm 'ч'.") is no separator.
-    {"bg_BG", "d.MM.yy 'г'.", false, false, false, ":", "пр.об.", "сл.об.",
-     "5.03.07 г. 9:05:08"},
+    {"bg_BG", "d.MM.yy 'г'.", false, false, false, ":", "пр.об.", "сл.об.", "5.03.07 г. 9:05:08"},
 };
 
 TEST(RegionalFormatTest, DerivesTheStampConventionsFromALocale) {

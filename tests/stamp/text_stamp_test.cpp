@@ -1,7 +1,7 @@
 #include "stamp/stamp_text.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace vm {
 namespace {
@@ -72,12 +72,9 @@ TEST(FullDateTextTest, WritesDateAndTimeInTheRegionalFormat) {
         {"12-hour last morning second", monthDayYear12(), at(11, 59, 58), "3/5/2007 11:59:58 AM"},
         {"12-hour last evening second", monthDayYear12(), at(23, 59, 58), "3/5/2007 11:59:58 PM"},
         {"12-hour midnight", monthDayYear12(), at(0, 0, 0), "3/5/2007"},
-        {"designator first, morning", designatorFirstLeadingZero(), at(9, 5, 8),
-         "2007/3/5 上午 09:05:08"},
-        {"designator first, after noon", designatorFirstLeadingZero(), at(13, 5, 8),
-         "2007/3/5 下午 01:05:08"},
-        {"designator first, half past midnight", designatorFirstLeadingZero(), at(0, 30, 0),
-         "2007/3/5 上午 12:30:00"},
+        {"designator first, morning", designatorFirstLeadingZero(), at(9, 5, 8), "2007/3/5 上午 09:05:08"},
+        {"designator first, after noon", designatorFirstLeadingZero(), at(13, 5, 8), "2007/3/5 下午 01:05:08"},
+        {"designator first, half past midnight", designatorFirstLeadingZero(), at(0, 30, 0), "2007/3/5 上午 12:30:00"},
         {"regional time separator", dotSeparated(), at(9, 5, 8), "5.3.2007 9.05.08"},
         {"no time at all", dayMonthYear24(), QDateTime(), ""},
     };
@@ -103,19 +100,14 @@ TEST(ComposeStampTextTest, BuildsTheStampLineForEachDateMode) {
     const StampCase cases[] = {
         {"date and time", "0", "Rome", at(9, 5, 8), dayMonthYear24(), "05.03.2007 9:05:08 Rome"},
         {"date only", "1", "Rome", at(9, 5, 8), dayMonthYear24(), "05.03.2007 Rome"},
-        {"date only cuts 8 characters from a two-digit hour", "1", "Rome", at(19, 5, 8),
-         dayMonthYear24(), "05.03.2007  Rome"},
-        {"date only at midnight cuts into the date", "1", "Rome", at(0, 0, 0), dayMonthYear24(),
-         "05 Rome"},
-        {"date and time at midnight", "0", "Rome", at(0, 0, 0), dayMonthYear24(),
-         "05.03.2007 Rome"},
+        {"date only cuts 8 characters from a two-digit hour", "1", "Rome", at(19, 5, 8), dayMonthYear24(),
+         "05.03.2007  Rome"},
+        {"date only at midnight cuts into the date", "1", "Rome", at(0, 0, 0), dayMonthYear24(), "05 Rome"},
+        {"date and time at midnight", "0", "Rome", at(0, 0, 0), dayMonthYear24(), "05.03.2007 Rome"},
         {"date only, 12-hour", "1", "Rome", at(9, 5, 8), monthDayYear12(), "3/5/2007 9: Rome"},
-        {"date only, full text of exactly 8 characters", "1", "Rome", at(0, 0, 0), shortYear,
-         " Rome"},
-        {"date only, full text of 9 characters", "1", "Rome", at(0, 0, 0), nineCharDate,
-         "0 Rome"},
-        {"empty inscription, date and time", "0", "", at(9, 5, 8), dayMonthYear24(),
-         "05.03.2007 9:05:08 "},
+        {"date only, full text of exactly 8 characters", "1", "Rome", at(0, 0, 0), shortYear, " Rome"},
+        {"date only, full text of 9 characters", "1", "Rome", at(0, 0, 0), nineCharDate, "0 Rome"},
+        {"empty inscription, date and time", "0", "", at(9, 5, 8), dayMonthYear24(), "05.03.2007 9:05:08 "},
         {"empty inscription, date only", "1", "", at(9, 5, 8), dayMonthYear24(), "05.03.2007 "},
         {"no file time, date and time", "0", "Rome", std::nullopt, dayMonthYear24(), " Rome"},
         {"no file time, date only", "1", "Rome", std::nullopt, dayMonthYear24(), " Rome"},
@@ -124,9 +116,9 @@ TEST(ComposeStampTextTest, BuildsTheStampLineForEachDateMode) {
          "05.03.2007 9:05:08   Рим, 2007 "},
     };
     for (const StampCase& c : cases) {
-        EXPECT_EQ(composeStampText(QString::fromUtf8(c.dateCode), QString::fromUtf8(c.inscription),
-                                   c.fileTime, c.format),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            composeStampText(QString::fromUtf8(c.dateCode), QString::fromUtf8(c.inscription), c.fileTime, c.format),
+            QString::fromUtf8(c.expected))
             << c.what;
     }
 }

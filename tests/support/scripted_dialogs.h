@@ -15,11 +15,11 @@ namespace vm::testing {
 class ScriptedDialogs : public Dialogs {
 public:
     QStringList shown;
-    std::deque<bool> answers;                         // askYesNo; Yes when empty
-    std::deque<QString> openPaths;                    // chooseOpenPicture; cancelled when empty
+    std::deque<bool> answers;                           // askYesNo; Yes when empty
+    std::deque<QString> openPaths;                      // chooseOpenPicture; cancelled when empty
     std::deque<std::optional<SaveChoice>> saveChoices;  // chooseSaveFile; cancelled when empty
-    std::deque<QString> folders;                      // chooseFolder; cancelled when empty
-    std::optional<SaveChoice> lastSaveInitial;        // what the save dialog opened with
+    std::deque<QString> folders;                        // chooseFolder; cancelled when empty
+    std::optional<SaveChoice> lastSaveInitial;          // what the save dialog opened with
     QStringList lastFilters;
     // Runs while a message box is up, as a person would act then (e.g. during a batch run).
     std::function<void()> onMessage;

@@ -14,8 +14,8 @@ void WritePicture(const QString& path, int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     const CanvasRows rows{width, height, [&image](int y) { return image.constScanLine(y); }};
-    const QByteArray bytes = path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? encodeBmp(rows)
-                                                                                       : encodeJpeg(rows, 90);
+    const QByteArray bytes =
+        path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? encodeBmp(rows) : encodeJpeg(rows, 90);
     writeFileAtomically(path, bytes);
 }
 
