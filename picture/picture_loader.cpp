@@ -1,6 +1,7 @@
 #include "picture/picture_loader.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "picture/file_name.h"
 #include "picture/jpeg_codec.h"
 
@@ -24,25 +25,25 @@ constexpr int kMaxPictureMegabytes = static_cast<int>(kMaxPixels * 4 / (1024 * 1
 // A JPEG of the largest picture accepted stays well below this; a larger file is not read in.
 constexpr qint64 kMaxJpegFileBytes = qint64{1} << 30;
 
-[[noreturn]] void throwCannotOpen(const QString& path, const QString& reason) {
-    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-}
-
 // Only a regular file is read: a pipe or a device named like a picture would block the
 // window for good, so it is opened without waiting and refused.
 void openForReading(QFile& file, const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throwCannotOpen(path, QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const bool folder = S_ISDIR(info.st_mode);
+    if (fd < 0) throw Error(message::cannotOpenFile(path, systemMessage(errno)));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
-        throwCannotOpen(path,
-                        folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QStringLiteral("Not a regular file"));
+        throw Error(message::cannotOpenFile(path, systemMessage(error)));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw Error(message::cannotOpenFile(
+            path, S_ISDIR(info.st_mode) ? systemMessage(EISDIR) : QStringLiteral("Not a regular file")));
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throwCannotOpen(path, file.errorString());
+        throw Error(message::cannotOpenFile(path, file.errorString()));
     }
 }
 
@@ -108,9 +109,9 @@ QImage readWithQt(const QString& path, const char* format) {
 QImage readJpeg(const QString& path) {
     QFile file;
     openForReading(file, path);
-    if (file.size() > kMaxJpegFileBytes) throwCannotOpen(path, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    if (file.size() > kMaxJpegFileBytes) throw Error(message::cannotOpenFile(path, systemMessage(EFBIG)));
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throwCannotOpen(path, file.errorString());
+    if (file.error() != QFileDevice::NoError) throw Error(message::cannotOpenFile(path, file.errorString()));
     return decodeJpeg(bytes);
 }
 

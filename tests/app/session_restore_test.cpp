@@ -196,7 +196,7 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
     const QByteArray written = readAll(path("settings.ini"));
     EXPECT_TRUE(written.contains("[FontStyle]\r\nBold=1\r\nItalic=1\r\nUnderLine=0\r\n")) << written.constData();
 
-    // A picture that went missing: the fonts keep their design values, so the close stores no
+    // A picture that went missing: the fonts keep their initial values, so the close stores no
     // style while the face, size and colour are stored as restored.
     QFile::remove(picture_);
     writeSettings("Level=80\r\nFont=Serif\r\nFontSize=14\r\nColor=255\r\nImage=" + picture_.toUtf8() +
