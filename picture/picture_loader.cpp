@@ -1,11 +1,12 @@
 #include "picture/picture_loader.h"
 
 #include "core/error.h"
+#include "picture/bmp_decoder.h"
+#include "picture/ico_decoder.h"
 #include "picture/jpeg_codec.h"
+#include "picture/picture_limits.h"
 
 #include <QFile>
-#include <QImageReader>
-#include <QPainter>
 
 #include <cerrno>
 #include <cstring>
@@ -16,10 +17,6 @@
 namespace vm {
 namespace {
 
-// The same cap as the JPEG decoder's: 1 GiB once the picture is Format_RGB32.
-constexpr qint64 kMaxPixels = qint64{1} << 28;
-constexpr int kMaxPictureMegabytes = static_cast<int>(kMaxPixels * 4 / (1024 * 1024));
-
 QString ExtensionOf(const QString& path) {
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -28,6 +25,8 @@ QString ExtensionOf(const QString& path) {
 
 // A JPEG of the largest picture accepted stays well below this; a larger file is not read in.
 constexpr qint64 kMaxJpegFileBytes = qint64{1} << 30;
+// A BMP or icon of the largest picture accepted: 32-bit pixels, an icon's 1-bit mask, headers.
+constexpr qint64 kMaxBitmapFileBytes = kMaxPicturePixels * 4 + kMaxPicturePixels / 8 + (qint64{1} << 20);
 
 [[noreturn]] void ThrowCannotOpen(const QString& path, const QString& reason) {
     throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
@@ -50,72 +49,18 @@ void OpenForReading(QFile& file, const QString& path) {
     }
 }
 
-[[noreturn]] void ThrowInvalidBitmap() {
-    throw Error(QStringLiteral("Bitmap image is not valid"));
-}
-
-// Transparent parts show the white that an exported picture is drawn on.
-QImage ToRgb32(const QImage& image) {
-    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    if (opaque.isNull()) return opaque;
-    opaque.fill(Qt::white);
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, image);
-    return opaque;
-}
-
-// Passes reads through to a file and remembers whether one of them came up short. The
-// toolkit's readers stop at the end of a truncated file and return the picture as far as it
-// got, the rest of it uninitialised; a read that finds fewer bytes than it asked for is how
-// such a file shows.
-class ShortReadWatch : public QIODevice {
-public:
-    explicit ShortReadWatch(QIODevice& file) : file_(file) { open(ReadOnly | Unbuffered); }
-
-    bool sawShortRead() const { return shortRead_; }
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return file_.size(); }
-    bool seek(qint64 pos) override { return QIODevice::seek(pos) && file_.seek(pos); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 read = file_.read(data, maxSize);
-        if (read < maxSize) shortRead_ = true;
-        return read;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice& file_;
-    bool shortRead_ = false;
-};
-
-QImage ReadWithQt(const QString& path, const char* format) {
+// The file is read whole, up to maxBytes, and decoded from memory.
+QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
     QFile file;
     OpenForReading(file, path);
-    ShortReadWatch watch(file);
-    QImageReader reader(&watch, format);
-    // Only the extension's own decoder may read the file, also where its plugin is missing:
-    // guessing by content would let a PNG renamed to .ico through.
-    reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(kMaxPictureMegabytes);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64{size.width()} * size.height() > kMaxPixels) ThrowInvalidBitmap();
-    const QImage image = reader.read();
-    if (image.isNull() || watch.sawShortRead()) ThrowInvalidBitmap();
-    const QImage result = ToRgb32(image);
-    if (result.isNull()) ThrowInvalidBitmap();
-    return result;
+    if (file.size() > maxBytes) ThrowCannotOpen(path, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) ThrowCannotOpen(path, file.errorString());
+    return bytes;
 }
 
 QImage ReadJpeg(const QString& path) {
-    QFile file;
-    OpenForReading(file, path);
-    if (file.size() > kMaxJpegFileBytes) ThrowCannotOpen(path, QString::fromLocal8Bit(std::strerror(EFBIG)));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) ThrowCannotOpen(path, file.errorString());
-    return DecodeJpeg(bytes);
+    return DecodeJpeg(readWholeFile(path, kMaxJpegFileBytes));
 }
 
 }  // namespace
@@ -124,8 +69,8 @@ QImage LoadPicture(const QString& path) {
     const QString extension = ExtensionOf(path);
     const QString lower = extension.toLower();
     if (lower == u"jpg" || lower == u"jpeg") return ReadJpeg(path);
-    if (lower == u"bmp") return ReadWithQt(path, "bmp");
-    if (lower == u"ico") return ReadWithQt(path, "ico");
+    if (lower == u"bmp") return decodeBmp(readWholeFile(path, kMaxBitmapFileBytes));
+    if (lower == u"ico") return decodeIco(readWholeFile(path, kMaxBitmapFileBytes));
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 
