@@ -353,7 +353,8 @@ QImage decodeBmp(QByteArrayView bytes) {
     const QByteArrayView data = dib.sliced(pixelStart);
 
     if (header.compression == kRle4 || header.compression == kRle8) {
-        const qint64 mostPixels = data.size() / 2 * std::min(kLongestRun, header.width);
+        // Codes that skip pixels could claim any size on a few bytes; a real picture never does.
+        const qint64 mostPixels = data.size() / 2 * kLongestRun;
         if (header.width * header.height > mostPixels) throwNotValid();
         Canvas canvas(header, false);
         decodeRunLength(data, header, palette, canvas);

@@ -23,8 +23,8 @@ namespace vm {
 // a header, depth or compression it does not read, more than kMaxPicturePixels pixels, or
 // pixel data that cannot fill the size the header claims. Such files are refused before the
 // picture is allocated: uncompressed rows must all be in the file, and a run-length picture
-// may claim no more pixels than its data could encode (each two-byte code yields at most 255
-// pixels, and never more than one row).
+// may claim no more pixels than its data could encode in runs (each two-byte code yields at
+// most 255 pixels).
 QImage decodeBmp(QByteArrayView bytes);
 
 // Decodes the picture of an icon entry stored as a bitmap: the information header, palette,
