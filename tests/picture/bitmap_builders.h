@@ -197,12 +197,28 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data, std::int64_
     return out;
 }
 
-inline QByteArray pngHeaderChunk(std::uint32_t width, std::uint32_t height) {
+// 8 bits per sample of the colour type (0 grey, 2 RGB, 6 RGBA), deflate, no interlace.
+inline QByteArray pngHeaderChunk(std::uint32_t width, std::uint32_t height, int colourType = 6) {
     QByteArray ihdr;
     appendBe32(ihdr, width);
     appendBe32(ihdr, height);
-    ihdr.append(bytesOf({8, 6, 0, 0, 0}));  // 8 bits, RGBA, deflate, no filter, no interlace
+    ihdr.append(bytesOf({8, colourType, 0, 0, 0}));
     return pngChunk("IHDR", ihdr);
+}
+
+// The zlib stream of the given bytes in one stored (uncompressed) block.
+inline QByteArray storedZlib(const QByteArray& raw) {
+    QByteArray out = bytesOf({0x78, 0x01, 0x01});
+    appendLe16(out, std::uint16_t(raw.size()));
+    appendLe16(out, std::uint16_t(~raw.size()));
+    out += raw;
+    std::uint32_t a = 1, b = 0;
+    for (char c : raw) {
+        a = (a + std::uint8_t(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    appendBe32(out, b << 16 | a);
+    return out;
 }
 
 }  // namespace vm::test

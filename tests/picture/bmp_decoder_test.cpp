@@ -339,7 +339,7 @@ std::vector<Damaged> damagedCases() {
         {"8 bits, the last row cut", g8.chopped(8)},
         {"red mask 0", bmpFile(bitFieldsDib({0, 0xFF00, 0xFF}))},
         {"green mask overlaps red", bmpFile(bitFieldsDib({0xFF0000, 0x01FF00, 0xFF}))},
-        {"blue mask not contiguous", bmpFile(bitFieldsDib({0xFF0000, 0xFF00, 0xF0F}))},
+        {"blue mask not contiguous", bmpFile(bitFieldsDib({0xFF0000, 0xFF00, 0xA5}))},
         {"alpha mask overlaps blue", bmpFile({56, 2, 1, 32, kBiBitFields, 0, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF0000FF},
                                               QByteArray(8, '\0')})},
         {"16-bit red mask above the pixel's bits", bmpFile(bitFieldsDib({0xF8000000, 0x07E0, 0x1F}, 16))},
