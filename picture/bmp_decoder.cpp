@@ -126,20 +126,20 @@ DibHeader readDibHeader(QByteArrayView dib, bool icon) {
 
     if (!isKnownDepth(header.bits)) throwNotValid();
     switch (header.compression) {
-    case kRgb:
-        break;
-    case kRle8:
-        if (header.bits != 8 || icon) throwNotValid();
-        break;
-    case kRle4:
-        if (header.bits != 4 || icon) throwNotValid();
-        break;
-    case kBitFields:
-    case kAlphaBitFields:
-        if (header.bits != 16 && header.bits != 32) throwNotValid();
-        break;
-    default:
-        throwNotValid();
+        case kRgb:
+            break;
+        case kRle8:
+            if (header.bits != 8 || icon) throwNotValid();
+            break;
+        case kRle4:
+            if (header.bits != 4 || icon) throwNotValid();
+            break;
+        case kBitFields:
+        case kAlphaBitFields:
+            if (header.bits != 16 && header.bits != 32) throwNotValid();
+            break;
+        default:
+            throwNotValid();
     }
 
     header.tableStart = headerSize;
@@ -243,7 +243,8 @@ bool decodeRows(QByteArrayView data, const DibHeader& header, const Palette& pal
         } else {
             const int bytes = header.bits / 8;
             for (int x = 0; x < width; ++x, src += bytes) {
-                const quint32 pixel = bytes == 2 ? qFromLittleEndian<quint16>(src) : qFromLittleEndian<quint32>(src);
+                const quint32 pixel =
+                    bytes == 2 ? qFromLittleEndian<quint16>(src) : qFromLittleEndian<quint32>(src);
                 if (hasAlpha) {
                     const int a = alpha.valueOf(pixel);
                     alphaSeen |= a;
@@ -371,7 +372,8 @@ QImage decodeIconBitmap(QByteArrayView bytes) {
     const qint64 room = bytes.size() - header.tableStart;
     checkPaletteFits(header, room);
     const Palette palette = readPalette(bytes, header);
-    const QByteArrayView data = bytes.sliced(header.tableStart + paletteEntriesOf(header) * header.paletteEntryBytes);
+    const QByteArrayView data =
+        bytes.sliced(header.tableStart + paletteEntriesOf(header) * header.paletteEntryBytes);
 
     const qint64 colourBytes = strideOf(header.width, header.bits) * header.height;
     const qint64 maskBytes = strideOf(header.width, 1) * header.height;

@@ -102,7 +102,8 @@ inline QByteArray dibBytes(const Dib& d) {
 // A whole .bmp file; the pixel offset points just past the palette unless given.
 inline QByteArray bmpFile(const Dib& d, std::int64_t pixelOffset = -1) {
     const QByteArray dib = headerOf(d) + tablesOf(d);
-    const std::uint32_t offset = pixelOffset >= 0 ? std::uint32_t(pixelOffset) : std::uint32_t(14 + dib.size());
+    const std::uint32_t offset =
+        pixelOffset >= 0 ? std::uint32_t(pixelOffset) : std::uint32_t(14 + dib.size());
     QByteArray file("BM");
     appendLe32(file, std::uint32_t(14 + dib.size() + d.pixels.size()));
     appendLe32(file, 0);
@@ -112,7 +113,8 @@ inline QByteArray bmpFile(const Dib& d, std::int64_t pixelOffset = -1) {
 
 // Rows given top to bottom, one value per pixel (a palette index or a packed pixel), stored
 // bottom-up unless topDown, each padded to 4 bytes. 24-bit values are 0xRRGGBB.
-inline QByteArray packRows(const std::vector<std::vector<std::uint32_t>>& rows, int bits, bool topDown = false) {
+inline QByteArray packRows(const std::vector<std::vector<std::uint32_t>>& rows, int bits,
+                           bool topDown = false) {
     QByteArray out;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[topDown ? i : rows.size() - 1 - i];
@@ -144,7 +146,7 @@ inline QByteArray packRows(const std::vector<std::vector<std::uint32_t>>& rows, 
 // ---- icons ----
 
 struct IconEntry {
-    int width;   // as the directory states it; 256 is stored as 0
+    int width;  // as the directory states it; 256 is stored as 0
     int height;
     int bits;
     QByteArray data;

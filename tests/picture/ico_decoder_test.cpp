@@ -4,9 +4,9 @@
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/picture/peak_memory.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -24,7 +24,7 @@ using test::kBiRle8;
 using test::packRows;
 using test::pngChunk;
 
-const QString kNotValid = QStringLiteral("Bitmap image is not valid");
+const std::string kNotValid = "Bitmap image is not valid";
 
 using Rows = std::vector<std::vector<std::uint32_t>>;
 using Colours = std::vector<std::vector<QRgb>>;
@@ -39,8 +39,15 @@ const QRgb kYellow = qRgb(255, 255, 0);
 QByteArray iconDib(int bits, const Rows& pixels, const Rows& mask, std::vector<QRgb> palette = {},
                    std::vector<std::uint32_t> masks = {}, std::uint32_t compression = kBiRgb) {
     const int height = int(pixels.size());
-    Dib d{40, int(pixels[0].size()), 2 * height, std::uint16_t(bits), compression, std::uint32_t(palette.size()),
-          std::move(palette), std::move(masks), packRows(pixels, bits) + (mask.empty() ? QByteArray() : packRows(mask, 1))};
+    Dib d{40,
+          int(pixels[0].size()),
+          2 * height,
+          std::uint16_t(bits),
+          compression,
+          std::uint32_t(palette.size()),
+          std::move(palette),
+          std::move(masks),
+          packRows(pixels, bits) + (mask.empty() ? QByteArray() : packRows(mask, 1))};
     return test::dibBytes(d);
 }
 
@@ -67,7 +74,9 @@ QImage solid(int size, QRgb colour) {
 // An entry of one colour, its directory stating its own size.
 IconEntry solidEntry(int size, QRgb colour, int bits) {
     const Rows mask(size, std::vector<std::uint32_t>(size, 0));
-    if (bits == 32) return {size, size, 32, iconDib(32, Rows(size, std::vector<std::uint32_t>(size, 0xFF000000 | colour)), mask)};
+    if (bits == 32)
+        return {size, size, 32,
+                iconDib(32, Rows(size, std::vector<std::uint32_t>(size, 0xFF000000 | colour)), mask)};
     return {size, size, bits, iconDib(bits, mask, mask, {colour})};
 }
 
@@ -101,9 +110,11 @@ std::vector<Valid> validCases() {
          pictureOf({{kRed, kBlue, kBlue, kWhite}, {kBlue, kRed, kRed, kWhite}})},
         {"4 bits", icoFile({{4, 2, 4, iconDib(4, kIndices, kRightColumn, kFour)}}), pictureOf(kIndexedShown)},
         {"8 bits", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour)}}), pictureOf(kIndexedShown)},
-        {"24 bits", icoFile({{2, 1, 24, iconDib(24, {{0xFF0000, 0x0000FF}}, {{1, 0}})}}), pictureOf({{kWhite, kBlue}})},
+        {"24 bits", icoFile({{2, 1, 24, iconDib(24, {{0xFF0000, 0x0000FF}}, {{1, 0}})}}),
+         pictureOf({{kWhite, kBlue}})},
         {"16 bits, 5-6-5 bit fields",
-         icoFile({{2, 1, 16, iconDib(16, {{0xF800, 0x001F}}, {{0, 1}}, {}, {0xF800, 0x07E0, 0x001F}, kBiBitFields)}}),
+         icoFile({{2, 1, 16,
+                   iconDib(16, {{0xF800, 0x001F}}, {{0, 1}}, {}, {0xF800, 0x07E0, 0x001F}, kBiBitFields)}}),
          pictureOf({{kRed, kWhite}})},
         {"32 bits with alpha: drawn over white, the mask ignored",
          icoFile({{3, 1, 32, iconDib(32, argb, everyPixelMasked)}}), alphaShown},
@@ -112,18 +123,23 @@ std::vector<Valid> validCases() {
          icoFile({{3, 1, 32, iconDib(32, rgbOnly, {{0, 1, 0}})}}), pictureOf({{kRed, kWhite, kBlue}})},
         {"PNG entry: transparency over white", icoFile({{3, 1, 32, pngOf(withAlpha)}}), alphaShown},
         {"PNG entry, opaque", icoFile({{16, 16, 32, pngOf(solid(16, kGreen))}}), solid(16, kGreen)},
-        {"cursor", icoFile({{4, 2, 0, iconDib(4, kIndices, kRightColumn, kFour)}}, 2), pictureOf(kIndexedShown)},
-        {"the largest entry", icoFile({solidEntry(16, kRed, 32), solidEntry(48, kGreen, 8), solidEntry(32, kBlue, 32)}),
+        {"cursor", icoFile({{4, 2, 0, iconDib(4, kIndices, kRightColumn, kFour)}}, 2),
+         pictureOf(kIndexedShown)},
+        {"the largest entry",
+         icoFile({solidEntry(16, kRed, 32), solidEntry(48, kGreen, 8), solidEntry(32, kBlue, 32)}),
          solid(48, kGreen)},
-        {"the largest entry, last", icoFile({solidEntry(32, kRed, 32), solidEntry(16, kGreen, 32), solidEntry(48, kBlue, 4)}),
+        {"the largest entry, last",
+         icoFile({solidEntry(32, kRed, 32), solidEntry(16, kGreen, 32), solidEntry(48, kBlue, 4)}),
          solid(48, kBlue)},
         {"equal sizes: the most bits per pixel",
-         icoFile({solidEntry(32, kRed, 4), solidEntry(32, kGreen, 32), solidEntry(32, kBlue, 8)}), solid(32, kGreen)},
+         icoFile({solidEntry(32, kRed, 4), solidEntry(32, kGreen, 32), solidEntry(32, kBlue, 8)}),
+         solid(32, kGreen)},
         // The directory decides, whatever size the entry itself has.
         {"a directory size of 0 means 256",
-         icoFile({{255, 255, 32, solidEntry(3, kRed, 32).data}, {0, 0, 32, solidEntry(2, kBlue, 32).data}}), solid(2, kBlue)},
-        {"PNG and bitmap entries mixed", icoFile({solidEntry(16, kRed, 32), {32, 32, 32, pngOf(solid(32, kYellow))}}),
-         solid(32, kYellow)},
+         icoFile({{255, 255, 32, solidEntry(3, kRed, 32).data}, {0, 0, 32, solidEntry(2, kBlue, 32).data}}),
+         solid(2, kBlue)},
+        {"PNG and bitmap entries mixed",
+         icoFile({solidEntry(16, kRed, 32), {32, 32, 32, pngOf(solid(32, kYellow))}}), solid(32, kYellow)},
     };
 }
 
@@ -190,20 +206,28 @@ std::vector<Damaged> damagedCases() {
         {"entry size 2^32 - 1", withLe32(good, 14, 0xFFFFFFFF)},
         {"a PNG file named .ico", pngOf(solid(4, kRed))},
         {"8 bits without the mask", icoFile({{4, 2, 8, iconDib(8, kIndices, {}, kFour)}})},
-        {"32 bits without alpha and without the mask", icoFile({{3, 1, 32, iconDib(32, {{0xFF0000, 0xFF00, 0xFF}}, {})}})},
+        {"32 bits without alpha and without the mask",
+         icoFile({{3, 1, 32, iconDib(32, {{0xFF0000, 0xFF00, 0xFF}}, {})}})},
         {"colour rows cut", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour).chopped(9)}})},
         {"run-length entry", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour, {}, kBiRle8)}})},
-        {"entry height 1: no picture beside the mask", icoFile({{1, 1, 24, withLe32(iconDib(24, {{0xFF}}, {{0}}), 8, 1)}})},
-        {"palette larger than the entry", icoFile({{4, 2, 8, withLe32(iconDib(8, kIndices, kRightColumn, kFour), 32, 300)}})},
+        {"entry height 1: no picture beside the mask",
+         icoFile({{1, 1, 24, withLe32(iconDib(24, {{0xFF}}, {{0}}), 8, 1)}})},
+        {"palette larger than the entry",
+         icoFile({{4, 2, 8, withLe32(iconDib(8, kIndices, kRightColumn, kFour), 32, 300)}})},
         {"PNG signature only", pngIcon(test::kPngSignature)},
-        {"PNG signature damaged", pngIcon(QByteArray("\x89PNG\r\n\x1a\x0d", 8) + greyHeader().mid(8) + greyPixels() + pngEnd())},
+        {"PNG signature damaged",
+         pngIcon(QByteArray("\x89PNG\r\n\x1a\x0d", 8) + greyHeader().mid(8) + greyPixels() + pngEnd())},
         {"PNG without its header chunk", pngIcon(test::kPngSignature + greyPixels() + pngEnd())},
-        {"PNG header chunk of 12 bytes", pngIcon(test::kPngSignature + pngChunk("IHDR", QByteArray(12, '\1')) + greyPixels() + pngEnd())},
-        {"PNG of width 0", pngIcon(test::kPngSignature + test::pngHeaderChunk(0, 1, 0) + greyPixels() + pngEnd())},
-        {"PNG over the pixel cap", pngIcon(test::kPngSignature + test::pngHeaderChunk(16385, 16384, 0) + greyPixels() + pngEnd())},
+        {"PNG header chunk of 12 bytes",
+         pngIcon(test::kPngSignature + pngChunk("IHDR", QByteArray(12, '\1')) + greyPixels() + pngEnd())},
+        {"PNG of width 0",
+         pngIcon(test::kPngSignature + test::pngHeaderChunk(0, 1, 0) + greyPixels() + pngEnd())},
+        {"PNG over the pixel cap",
+         pngIcon(test::kPngSignature + test::pngHeaderChunk(16385, 16384, 0) + greyPixels() + pngEnd())},
         {"PNG without an end chunk", pngIcon(greyHeader() + greyPixels())},
         {"PNG end chunk cut", pngIcon(greyHeader() + greyPixels() + pngEnd().chopped(1))},
-        {"PNG pixel data cut", pngIcon(greyHeader() + pngChunk("IDAT", test::storedZlib(bytesOf({0, 0x80})).left(6)) + pngEnd())},
+        {"PNG pixel data cut",
+         pngIcon(greyHeader() + pngChunk("IDAT", test::storedZlib(bytesOf({0, 0x80})).left(6)) + pngEnd())},
         {"PNG pixel data with a bad checksum", pngIcon(greyHeader() + badCrc + pngEnd())},
     };
 }
@@ -211,7 +235,7 @@ std::vector<Damaged> damagedCases() {
 TEST(IcoDecoder, DamagedFilesAreNotValid) {
     for (const Damaged& c : damagedCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ErrorOf([&] { decodeIco(c.file); }), kNotValid);
+        EXPECT_EQ(ErrorOf([&] { decodeIco(c.file); }).toStdString(), kNotValid);
     }
     // The pieces above make a valid picture when whole.
     EXPECT_EQ(decodeIco(pngIcon(greyHeader() + greyPixels() + pngEnd())).pixel(0, 0), qRgb(128, 128, 128));
@@ -220,23 +244,28 @@ TEST(IcoDecoder, DamagedFilesAreNotValid) {
 // A chunk that claims far more bytes than the entry holds is refused before the PNG reader
 // sees it: that reader would allocate what the chunk claims.
 TEST(IcoDecoder, HostileFilesAreRefusedWithoutAllocating) {
-    const QByteArray textBomb = pngIcon(greyHeader() + pngChunk("tEXt", QByteArray("Comment\0", 8), 0x7FFFFFF0) +
-                                        greyPixels() + pngEnd());
+    const QByteArray textBomb = pngIcon(
+        greyHeader() + pngChunk("tEXt", QByteArray("Comment\0", 8), 0x7FFFFFF0) + greyPixels() + pngEnd());
     ASSERT_EQ(textBomb.size(), 112);
     const Damaged cases[] = {
         {"112-byte icon whose PNG has a text chunk claiming 2 GiB", textBomb},
         {"compressed text chunk claiming 2 GiB after the pixels",
-         pngIcon(greyHeader() + greyPixels() + pngChunk("zTXt", QByteArray("Comment\0\0", 9), 0x7FFFFFF0) + pngEnd())},
-        {"pixel chunk claiming 2 GiB", pngIcon(greyHeader() + pngChunk("IDAT", QByteArray(4, '\0'), 0x7FFFFFF0) + pngEnd())},
-        {"PNG claiming 65535 x 65535", pngIcon(test::kPngSignature + test::pngHeaderChunk(65535, 65535, 0) + greyPixels() + pngEnd())},
+         pngIcon(greyHeader() + greyPixels() + pngChunk("zTXt", QByteArray("Comment\0\0", 9), 0x7FFFFFF0) +
+                 pngEnd())},
+        {"pixel chunk claiming 2 GiB",
+         pngIcon(greyHeader() + pngChunk("IDAT", QByteArray(4, '\0'), 0x7FFFFFF0) + pngEnd())},
+        {"PNG claiming 65535 x 65535",
+         pngIcon(test::kPngSignature + test::pngHeaderChunk(65535, 65535, 0) + greyPixels() + pngEnd())},
         {"bitmap entry claiming 16384 x 16384 on 100 bytes",
-         icoFile({{0, 0, 32, test::dibBytes({40, 16384, 2 * 16384, 32, kBiRgb, 0, {}, {}, QByteArray(100, '\0')})}})},
+         icoFile({{0, 0, 32,
+                   test::dibBytes({40, 16384, 2 * 16384, 32, kBiRgb, 0, {}, {}, QByteArray(100, '\0')})}})},
     };
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.name);
         QElapsedTimer timer;
         timer.start();
-        const qint64 growth = test::peakGrowthMegabytes([&] { EXPECT_EQ(ErrorOf([&] { decodeIco(c.file); }), kNotValid); });
+        const qint64 growth = test::peakGrowthMegabytes(
+            [&] { EXPECT_EQ(ErrorOf([&] { decodeIco(c.file); }).toStdString(), kNotValid); });
         EXPECT_LT(timer.elapsed(), 50);
         EXPECT_LT(growth, 16);
     }

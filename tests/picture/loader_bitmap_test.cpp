@@ -4,10 +4,10 @@
 #include "tests/picture/bitmap_builders.h"
 #include "tests/picture/codec_test_pictures.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace vm {
 namespace {
@@ -28,9 +28,23 @@ protected:
 
 // Files that the toolkit's own readers got wrong open as the program's decoders show them.
 TEST_F(LoaderBitmapTest, BmpAndIconOpenThroughTheProgramsDecoders) {
-    const QByteArray header56 = test::bmpFile({56, 2, 1, 16, test::kBiBitFields, 0, {}, {0x0F00, 0x00F0, 0x000F, 0xF000},
+    const QByteArray header56 = test::bmpFile({56,
+                                               2,
+                                               1,
+                                               16,
+                                               test::kBiBitFields,
+                                               0,
+                                               {},
+                                               {0x0F00, 0x00F0, 0x000F, 0xF000},
                                                test::packRows({{0xFF00, 0xF00F}}, 16)});
-    const QByteArray skipping = test::bmpFile({40, 3, 1, 4, test::kBiRle4, 2, {qRgb(255, 128, 0), qRgb(0, 0, 255)}, {},
+    const QByteArray skipping = test::bmpFile({40,
+                                               3,
+                                               1,
+                                               4,
+                                               test::kBiRle4,
+                                               2,
+                                               {qRgb(255, 128, 0), qRgb(0, 0, 255)},
+                                               {},
                                                bytesOf({0x01, 0x11, 0x00, 0x01})});
     struct Case {
         const char* name;
@@ -50,13 +64,14 @@ TEST_F(LoaderBitmapTest, BmpAndIconOpenThroughTheProgramsDecoders) {
     }
 
     const QByteArray iconBomb = test::icoFile(
-        {{1, 1, 32, test::kPngSignature + test::pngHeaderChunk(1, 1, 0) +
-                        test::pngChunk("tEXt", QByteArray("Comment\0", 8), 0x7FFFFFF0) +
-                        test::pngChunk("IDAT", test::storedZlib(bytesOf({0, 0}))) + test::pngChunk("IEND", {})}});
+        {{1, 1, 32,
+          test::kPngSignature + test::pngHeaderChunk(1, 1, 0) +
+              test::pngChunk("tEXt", QByteArray("Comment\0", 8), 0x7FFFFFF0) +
+              test::pngChunk("IDAT", test::storedZlib(bytesOf({0, 0}))) + test::pngChunk("IEND", {})}});
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(ErrorOf([&] { LoadPicture(put(QStringLiteral("bomb.ico"), iconBomb)); }),
-              QStringLiteral("Bitmap image is not valid"));
+    EXPECT_EQ(ErrorOf([&] { LoadPicture(put(QStringLiteral("bomb.ico"), iconBomb)); }).toStdString(),
+              "Bitmap image is not valid");
     EXPECT_LT(timer.elapsed(), 50);
 }
 
@@ -71,8 +86,8 @@ TEST_F(LoaderBitmapTest, OversizedFileIsNotReadIn) {
         file.close();
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(ErrorOf([&] { LoadPicture(path); }),
-                  QStringLiteral("Cannot open file \"%1\". File too large").arg(path));
+        EXPECT_EQ(ErrorOf([&] { LoadPicture(path); }).toStdString(),
+                  QStringLiteral("Cannot open file \"%1\". File too large").arg(path).toStdString());
         EXPECT_LT(timer.elapsed(), 50);
     }
 }
