@@ -89,7 +89,8 @@ void checkPngChunks(QByteArrayView png) {
             if (type != "IHDR" || length != kHeaderChunkBytes) throwNotValid();
             const qint64 width = bigU32(png, at + 8);
             const qint64 height = bigU32(png, at + 12);
-            if (width == 0 || height == 0 || width * height > kMaxPicturePixels) throwNotValid();
+            // Divided, not multiplied: two 32-bit sizes can overflow the product.
+            if (width == 0 || height == 0 || width > kMaxPicturePixels / height) throwNotValid();
             first = false;
         }
         if (type == "IEND") return;

@@ -254,6 +254,9 @@ TEST(IcoDecoder, HostileFilesAreRefusedWithoutAllocating) {
                  pngEnd())},
         {"pixel chunk claiming 2 GiB",
          pngIcon(greyHeader() + pngChunk("IDAT", QByteArray(4, '\0'), 0x7FFFFFF0) + pngEnd())},
+        {"PNG claiming 2^32 - 1 x 2^32 - 1",
+         pngIcon(test::kPngSignature + test::pngHeaderChunk(0xFFFFFFFF, 0xFFFFFFFF, 0) + greyPixels() +
+                 pngEnd())},
         {"PNG claiming 65535 x 65535",
          pngIcon(test::kPngSignature + test::pngHeaderChunk(65535, 65535, 0) + greyPixels() + pngEnd())},
         {"bitmap entry claiming 16384 x 16384 on 100 bytes",
