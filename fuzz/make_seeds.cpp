@@ -117,6 +117,11 @@ int main() {
           icoFile({{1, 1, 8,
                     kPngSignature + pngHeaderChunk(1, 1, 0) + pngChunk("tEXt", QByteArray("Comment\0hi", 10)) +
                         pngChunk("IDAT", storedZlib(bytesOf({0, 0x80}))) + pngChunk("IEND", {})}}));
+    // Two 32-bit sizes whose product overflows: once found by fuzzing.
+    write("ico", "png_size_overflow.ico",
+          icoFile({{1, 1, 8,
+                    kPngSignature + pngHeaderChunk(0xFFFFFFFF, 0xFFFFFFFF, 0) +
+                        pngChunk("IDAT", storedZlib(bytesOf({0, 0x80}))) + pngChunk("IEND", {})}}));
     write("ico", "two_entries.ico",
           icoFile({{3, 2, 24, iconDib(24, pixels(3, 2, 0x10203), true)}, {4, 3, 32, iconDib(32, argb, true)}}));
     write("ico", "cursor.cur", icoFile({{5, 3, 0, iconDib(4, indices(5, 3, 8), true, palette(8))}}, 2));
