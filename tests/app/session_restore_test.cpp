@@ -1,7 +1,7 @@
 #include "app/session_io.h"
 #include "stamp/regional_format.h"
-#include "tests/support/scripted_dialogs.h"
 #include "tests/support/file_fixture.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_pictures.h"
 #include "ui/main_window.h"
 

@@ -2,7 +2,6 @@
 #include "core/error.h"
 #include "tests/support/file_fixture.h"
 
-
 namespace vm {
 namespace {
 
@@ -84,7 +83,6 @@ TEST_F(ListFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldList) {
     EXPECT_EQ(readBytes(path()), "/a/1.jpg\r\n");
     EXPECT_EQ(contents(), QStringList{"list.txt"});
 }
-
 
 }  // namespace
 }  // namespace vm

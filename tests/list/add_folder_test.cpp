@@ -1,7 +1,6 @@
 #include "list/list_commands.h"
 #include "tests/list/workspace_fixture.h"
 
-
 namespace vm::test {
 namespace {
 
