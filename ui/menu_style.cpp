@@ -1,9 +1,11 @@
 #include "ui/menu_style.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 namespace vm {
@@ -142,7 +144,8 @@ QColor menuLineColour(const QPalette& palette) {
     return less50(systemColour(palette, QPalette::Dark));
 }
 
-MenuStyle::MenuStyle(QStyle* base) : QProxyStyle(base) {}
+MenuStyle::MenuStyle(QStyle* base)
+    : QProxyStyle(base ? base : QStyleFactory::create(QApplication::style()->name())) {}
 
 void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {

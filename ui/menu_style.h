@@ -21,7 +21,7 @@ namespace vm {
 class MenuStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    // base: the style the rest of the window uses; the desktop's when none is given.
+    // base: the style under it; a fresh copy of the application's style when none is given.
     explicit MenuStyle(QStyle* base = nullptr);
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
