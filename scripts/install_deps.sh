@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libjpeg62-turbo-dev
   libgtest-dev libgmock-dev
   xvfb xdotool x11-utils libx11-dev
   libjpeg-turbo-progs imagemagick

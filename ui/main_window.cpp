@@ -7,17 +7,21 @@
 #include "stamp/regional_format.h"
 #include "ui/error_report.h"
 #include "ui/help_links.h"
+#include "ui/list_splitter.h"
+#include "ui/menu_look.h"
 #include "ui/picture_list_view.h"
 #include "ui/preview_area.h"
+#include "ui/program_icons.h"
 #include "ui/qt_dialogs.h"
+#include "ui/status_hints.h"
 #include "ui/toolbar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -27,6 +31,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this)), batch_(ws_) {
     ws_.dialogs = dialogs_.get();
     setWindowTitle(kProgramTitle);
+    setWindowIcon(programIcon());
     setMinimumSize(733, 550);
     resize(736, 555);
     QPalette pal = palette();
@@ -41,11 +46,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     buildToolbar(strip);
     column->addWidget(strip);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, central);
-    splitter->setHandleWidth(5);
-    // The list may collapse; the preview keeps at least 30 pixels. The width changes on release.
-    splitter->setOpaqueResize(false);
-    auto* listBox = new QGroupBox(QStringLiteral("Список"), splitter);
+    auto* listBox = new QGroupBox(QStringLiteral("Список"));
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->setContentsMargins(5, listLayout->contentsMargins().top(), 5, 5);
     list_ = new PictureListView(listBox);
@@ -53,24 +54,21 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     list_->setSelectionModel(ws_.list.selectionModel());
     list_->setStatusTip(QStringLiteral("Список картинок..."));
     listLayout->addWidget(list_);
-    auto* previewBox = new QGroupBox(QStringLiteral("Изображение"), splitter);
+    auto* previewBox = new QGroupBox(QStringLiteral("Изображение"));
     auto* previewLayout = new QVBoxLayout(previewBox);
     previewLayout->setContentsMargins(0, previewLayout->contentsMargins().top(), 0, 0);
     preview_ = new PreviewArea(ws_, previewBox);
     previewLayout->addWidget(preview_);
-    splitter->addWidget(listBox);
-    splitter->addWidget(previewBox);
-    listBox->setMinimumWidth(30);
-    previewBox->setMinimumWidth(30);
-    splitter->setCollapsible(0, true);
-    splitter->setCollapsible(1, false);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({305, 426});
-    column->addWidget(splitter, 1);
+    splitter_ = new ListSplitter(listBox, previewBox, 305, central);
+    column->addWidget(splitter_, 1);
     setCentralWidget(central);
 
     statusBar()->setFixedHeight(19);
     statusBar()->setSizeGripEnabled(false);
+    statusPanel_ = new QLabel(statusBar());
+    statusPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addWidget(statusPanel_, 1);
+    connect(new StatusHints(this), &StatusHints::hintChanged, statusPanel_, &QLabel::setText);
 
     connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { showCurrentEntry(ws_); }); });
     connect(list_, &PictureListView::deletePressed, this, &MainWindow::removeSelectedPictures);
@@ -132,6 +130,7 @@ void MainWindow::attachMenu() {
     item(help, "Домашняя страница", &MainWindow::openHomePage);
     item(help, "Написать письмо", &MainWindow::writeMail);
     item(help, "О программе", nullptr);
+    applyMenuLook(bar);
 }
 
 void MainWindow::focusList() {

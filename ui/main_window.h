@@ -11,6 +11,7 @@ class QLabel;
 
 namespace vm {
 
+class ListSplitter;
 class PictureButton;
 class PictureListView;
 class PreviewArea;
@@ -30,6 +31,8 @@ public:
     PreviewArea* previewArea() const { return preview_; }
     PictureButton* startButton() const { return startButton_; }
     PictureButton* stopButton() const { return stopButton_; }
+    ListSplitter* mainArea() const { return splitter_; }
+    QLabel* statusPanel() const { return statusPanel_; }
 
     // The menu is built and attached once the session has been restored.
     void attachMenu();
@@ -72,6 +75,8 @@ private:
     PreviewArea* preview_ = nullptr;
     PictureButton* startButton_ = nullptr;
     PictureButton* stopButton_ = nullptr;
+    ListSplitter* splitter_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
     bool exitPending_ = false;  // closed during a run: the program ends when the run returns
 };
 

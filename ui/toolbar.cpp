@@ -5,18 +5,27 @@
 
 namespace vm {
 
-void paintToolbarGradient(QPainter& painter, const QRect& rect) {
-    for (int y = 0; y < 64; ++y) {
-        // 255 in the top row down to 128 in the 62nd, then two dark rows.
-        const int v = y < 62 ? 255 - (127 * y + 30) / 61 : 77;
-        painter.fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1), QColor(v, v, v));
-    }
+namespace {
+
+// Each button's word and the name of its pair of drawings.
+QString iconForWord(const QString& word) {
+    static const QHash<QString, QString> icons{
+        {QStringLiteral("Добавить"), QStringLiteral("add")},    {QStringLiteral("Удалить"), QStringLiteral("remove")},
+        {QStringLiteral("Шрифт"), QStringLiteral("font")},      {QStringLiteral("Формат"), QStringLiteral("format")},
+        {QStringLiteral("Начать"), QStringLiteral("start")},    {QStringLiteral("Стоп"), QStringLiteral("stop")},
+        {QStringLiteral("О проекте"), QStringLiteral("about")},
+    };
+    return icons.value(word);
 }
 
-PictureButton::PictureButton(const QString& word, const QString& hint, QWidget* parent) : QAbstractButton(parent) {
+}  // namespace
+
+PictureButton::PictureButton(const QString& word, const QString& hint, QWidget* parent)
+    : QAbstractButton(parent), pictures_(composeButtonPictures(word, iconForWord(word))) {
+    // The word names the button for accessibility and tests; it is drawn only in the pictures.
     setText(word);
     setStatusTip(hint);
-    setFixedSize(64, 64);
+    setFixedSize(kButtonSize, kButtonSize);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -35,17 +44,17 @@ void PictureButton::leaveEvent(QEvent* event) {
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintToolbarGradient(painter, rect());
-    QFont font = painter.font();
-    font.setBold(hot_);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QRect textRect = rect().adjusted(0, isDown() ? 1 : 0, 0, isDown() ? 1 : 0);
-    painter.drawText(textRect.adjusted(0, 36, 0, -4), Qt::AlignHCenter | Qt::AlignTop, text());
+    if (isDown()) {
+        // Sunk by a pixel: the background's top row shows above the picture.
+        painter.fillRect(QRect(0, 0, width(), 1), toolbarRowColour(0));
+        painter.drawImage(0, 1, pictures_.hot);
+    } else {
+        painter.drawImage(0, 0, hot_ ? pictures_.hot : pictures_.normal);
+    }
 }
 
 ToolbarStrip::ToolbarStrip(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(64);
+    setFixedHeight(kToolbarHeight);
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
@@ -60,7 +69,7 @@ PictureButton* ToolbarStrip::addButton(const QString& word, const QString& hint)
 
 void ToolbarStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintToolbarGradient(painter, rect());
+    paintToolbarBackground(painter, rect());
 }
 
 }  // namespace vm

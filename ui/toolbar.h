@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolbar_pictures.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -7,13 +9,17 @@ class QHBoxLayout;
 
 namespace vm {
 
-// A 64 x 64 toolbar button: its word under a small icon on the toolbar gradient; the command
-// runs when the left button is released over it.
+// A 64 x 64 toolbar button that is nothing but its two pictures: the normal one, the hot one
+// while the pointer is inside it, and the hot one a pixel lower while the left button is held
+// on it. The command runs when the left button is released over it; a press that slides off
+// before the release runs nothing.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
+    // word: the button's word, which its pictures show and which chooses its icon.
     PictureButton(const QString& word, const QString& hint, QWidget* parent);
-    QSize sizeHint() const override { return {64, 64}; }
+    QSize sizeHint() const override { return {kButtonSize, kButtonSize}; }
+    bool isHot() const { return hot_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,11 +27,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    ButtonPictures pictures_;
     bool hot_ = false;
 };
 
 // The strip under the menu bar: 64 pixels high, buttons packed from the left edge with no
-// gaps (a hidden button takes no room), the gradient filling the rest.
+// gaps (a hidden button takes no room), the background picture stretched over the rest.
 class ToolbarStrip : public QWidget {
     Q_OBJECT
 public:
@@ -38,8 +45,5 @@ protected:
 private:
     QHBoxLayout* row_;
 };
-
-// The toolbar background: white at the top falling to grey, with a dark line at the bottom.
-void paintToolbarGradient(QPainter& painter, const QRect& rect);
 
 }  // namespace vm

@@ -1,0 +1,86 @@
+#include "tests/ui/window_fixture.h"
+#include "ui/preview_area.h"
+#include "ui/picture_list_view.h"
+#include "ui/toolbar.h"
+
+#include <QCursor>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolTip>
+
+namespace vm::testing {
+namespace {
+
+class StatusHintsTest : public WindowFixture {
+protected:
+    // Rests the pointer on the middle of widget and lets the program go idle.
+    void restOn(QWidget* widget) {
+        const QPoint middle = widget->rect().center();
+        QCursor::setPos(widget->mapToGlobal(middle));
+        QTest::mouseMove(widget, middle);
+        goIdle();
+    }
+
+    QString panel() const { return window_->statusPanel()->text(); }
+
+    PictureButton* button(const QString& word) const {
+        for (PictureButton* b : window_->findChildren<PictureButton*>())
+            if (b->text() == word) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(StatusHintsTest, ShowsTheHintOfTheControlUnderThePointerOrItsNearestHolder) {
+    restOn(button(QStringLiteral("Удалить")));
+    EXPECT_EQ(panel(), QStringLiteral("Удалить выбранные картинки..."));
+    // The pointer is over the list's viewport, which has no hint of its own.
+    restOn(window_->listView()->viewport());
+    EXPECT_EQ(panel(), QStringLiteral("Список картинок..."));
+    restOn(window_->previewArea()->viewport());
+    EXPECT_EQ(panel(), QString());
+    restOn(button(QStringLiteral("Начать")));
+    EXPECT_EQ(panel(), QStringLiteral("Начать процесс преобразования..."));
+}
+
+TEST_F(StatusHintsTest, IsEmptyWhileAMenuIsInUse) {
+    restOn(button(QStringLiteral("О проекте")));
+    ASSERT_EQ(panel(), QStringLiteral("Информация о программе..."));
+    bar()->setActiveAction(barItem(QStringLiteral("Файл")));
+    ASSERT_NE(openMenu(), nullptr);
+    // The pointer stays on the button, beside the drop-down.
+    ASSERT_FALSE(openMenu()->geometry().contains(QCursor::pos()));
+    openMenu()->setActiveAction(menuItem(QStringLiteral("Файл"), QStringLiteral("&Cохранить как...")));
+    goIdle();
+    EXPECT_EQ(panel(), QString());
+    openMenu()->close();
+    goIdle();
+    EXPECT_EQ(panel(), QStringLiteral("Информация о программе..."));
+}
+
+TEST_F(StatusHintsTest, QtsOwnStatusTipsStayOffTheStatusBar) {
+    // Entering a control that has a status tip makes Qt post it as a status bar message, which
+    // would hide the hint panel.
+    QTest::mouseMove(button(QStringLiteral("Добавить")), QPoint(32, 32));
+    QTest::mouseMove(window_->listView()->viewport(), QPoint(10, 10));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), QString());
+    EXPECT_TRUE(window_->statusPanel()->isVisible());
+}
+
+TEST_F(StatusHintsTest, NoTooltipShowsAnywhereInTheWindow) {
+    // Even a control that is given a tooltip shows none: hints go to the status bar only.
+    window_->listView()->setToolTip(QStringLiteral("tip"));
+    button(QStringLiteral("Добавить"))->setToolTip(QStringLiteral("tip"));
+    QList<QWidget*> widgets = window_->findChildren<QWidget*>();
+    widgets << window_.get();
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisible()) continue;
+        const QPoint middle = widget->rect().center();
+        QHelpEvent tip(QEvent::ToolTip, middle, widget->mapToGlobal(middle));
+        QCoreApplication::sendEvent(widget, &tip);
+        ASSERT_FALSE(QToolTip::isVisible()) << widget->metaObject()->className();
+    }
+}
+
+}  // namespace
+}  // namespace vm::testing

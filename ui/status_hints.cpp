@@ -1,0 +1,60 @@
+#include "ui/status_hints.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vm {
+
+StatusHints::StatusHints(QMainWindow* window) : QObject(window), window_(window) {
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
+            &StatusHints::refresh);
+    qApp->installEventFilter(this);
+}
+
+StatusHints::~StatusHints() {
+    qApp->removeEventFilter(this);
+}
+
+void StatusHints::refresh() {
+    const QString hint = hintUnderPointer();
+    if (hint == hint_) return;
+    hint_ = hint;
+    emit hintChanged(hint_);
+}
+
+QString StatusHints::hintUnderPointer() const {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        const QAction* item = menu->activeAction();
+        return item ? item->statusTip() : QString();
+    }
+    if (const auto* bar = qobject_cast<const QMenuBar*>(window_->menuWidget()); bar && bar->activeAction())
+        return bar->activeAction()->statusTip();
+    for (QWidget* w = QApplication::widgetAt(QCursor::pos()); w; w = w->parentWidget()) {
+        if (!w->statusTip().isEmpty()) return w->statusTip();
+        if (w->isWindow()) break;
+    }
+    return {};
+}
+
+bool StatusHints::belongsToWindow(const QWidget* widget) const {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == window_) return true;
+        // The window's drop-downs count as its own; its dialogs do not.
+        if (w->isWindow() && !qobject_cast<const QMenu*>(w)) return false;
+    }
+    return false;
+}
+
+bool StatusHints::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ToolTip && type != QEvent::StatusTip) return false;
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && belongsToWindow(widget);
+}
+
+}  // namespace vm
+
