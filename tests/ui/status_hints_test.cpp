@@ -1,6 +1,6 @@
 #include "tests/ui/window_fixture.h"
-#include "ui/preview_area.h"
 #include "ui/picture_list_view.h"
+#include "ui/preview_area.h"
 #include "ui/toolbar.h"
 
 #include <QCursor>
@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QToolTip>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class StatusHintsTest : public WindowFixture {
@@ -83,4 +83,4 @@ TEST_F(StatusHintsTest, NoTooltipShowsAnywhereInTheWindow) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

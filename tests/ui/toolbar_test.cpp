@@ -1,9 +1,9 @@
-#include "tests/ui/window_fixture.h"
 #include "ui/toolbar.h"
+#include "tests/ui/window_fixture.h"
 
 #include <cmath>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class ToolbarTest : public WindowFixture {
@@ -137,4 +137,4 @@ TEST_F(ToolbarTest, ShownButtonsArePackedFromTheLeftWithStopAfterAbout) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test
