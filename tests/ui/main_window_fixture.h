@@ -11,14 +11,18 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
 #include <memory>
 
 namespace vm::testing {
 
-// The main window as start-up leaves it: menu attached, the four windows made after it.
-// dialogs: the message boxes and file choosers to use; the program's real ones when none.
-inline std::unique_ptr<MainWindow> mainWindowWithDialogs(std::unique_ptr<Dialogs> dialogs) {
+// The main window as start-up leaves it: restored by restore, menu attached, then the four
+// windows made. dialogs: the message boxes and file choosers to use; the program's real ones
+// when none.
+inline std::unique_ptr<MainWindow> mainWindowWithDialogs(std::unique_ptr<Dialogs> dialogs,
+                                                         const std::function<void(MainWindow&)>& restore = {}) {
     auto window = std::make_unique<MainWindow>(std::move(dialogs));
+    if (restore) restore(*window);
     window->attachMenu();
     OptionDialogs made;
     made.format = new FormatDialog(window->workspace(), window.get());
