@@ -1,5 +1,9 @@
 #include "app/session_io.h"
 #include "core/program_files.h"
+#include "ui/about_window.h"
+#include "ui/compression_dialog.h"
+#include "ui/format_dialog.h"
+#include "ui/inscription_dialog.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 
@@ -21,6 +25,14 @@ int main(int argc, char** argv) {
     vm::MainWindow window;
     vm::restoreSession(window, QCoreApplication::applicationDirPath());
     window.attachMenu();
+    // Made once each, in this order, now that the session is restored: the format and
+    // inscription windows take their first values from it.
+    vm::OptionDialogs dialogs;
+    dialogs.format = new vm::FormatDialog(window.workspace(), &window);
+    dialogs.about = new vm::AboutWindow(&window);
+    dialogs.inscription = new vm::InscriptionDialog(window.workspace(), &window);
+    dialogs.compression = new vm::CompressionDialog(window.workspace(), &window);
+    window.setOptionDialogs(dialogs);
     window.onClose = [&window] { vm::saveSession(window); };
 
     if (const QScreen* screen = window.screen()) {

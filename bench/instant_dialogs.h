@@ -23,6 +23,7 @@ public:
     QString chooseOpenPicture(const QStringList&) override { return {}; }
     std::optional<SaveChoice> chooseSaveFile(const QStringList&, const SaveChoice&) override { return {}; }
     QString chooseFolder(const QString&) override { return folder; }
+    std::optional<FontChoice> chooseFont(const FontChoice&, const QString&) override { return {}; }
 };
 
 }  // namespace vm::bench

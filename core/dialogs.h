@@ -32,6 +32,20 @@ public:
 
     // A folder chooser with the prompt as its title. Returns the empty text when cancelled.
     virtual QString chooseFolder(const QString& prompt) = 0;
+
+    // A font as the font dialog offers it.
+    struct FontChoice {
+        QString face;
+        int points = 8;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strikeOut = false;
+        int color = 0;  // 0x00BBGGRR, as the settings store it
+    };
+    // The font dialog, opened on initial, with sample drawn in the font being chosen.
+    // Returns nothing when cancelled.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& initial, const QString& sample) = 0;
 };
 
 }  // namespace vm

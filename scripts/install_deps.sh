@@ -4,9 +4,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libjpeg62-turbo-dev
+  fp-utils
   libgtest-dev libgmock-dev
   xvfb xdotool x11-utils libx11-dev
-  libjpeg-turbo-progs imagemagick
+  libjpeg-turbo-progs imagemagick libchm-bin
   fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev python3
 )

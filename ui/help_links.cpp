@@ -10,8 +10,8 @@
 namespace vm {
 
 namespace {
-const char kHomePage[] = "https://vistamark.org/";
-const char kMailLink[] = "mailto:support@vistamark.org";
+const char kHomePage[] = "https://vistamark.example.org/";
+const char kMailLink[] = "mailto:support@vistamark.example.org";
 }  // namespace
 
 void openHelp(Dialogs& dialogs, const QString& programFolder) {

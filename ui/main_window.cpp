@@ -5,8 +5,13 @@
 #include "list/list_commands.h"
 #include "list/save_as.h"
 #include "stamp/regional_format.h"
+#include "ui/about_window.h"
+#include "ui/choose_stamp_font.h"
+#include "ui/compression_dialog.h"
 #include "ui/error_report.h"
+#include "ui/format_dialog.h"
 #include "ui/help_links.h"
+#include "ui/inscription_dialog.h"
 #include "ui/list_splitter.h"
 #include "ui/menu_look.h"
 #include "ui/picture_list_view.h"
@@ -92,10 +97,10 @@ void MainWindow::buildToolbar(ToolbarStrip* strip) {
     };
     add("Добавить", "Добавить картинки...", &MainWindow::addPictureFromToolbar);
     add("Удалить", "Удалить выбранные картинки...", &MainWindow::removeSelectedPictures);
-    add("Шрифт", "Настроить параметры шрифта...", nullptr);
-    add("Формат", "Выбрать ориентацию...", nullptr);
+    add("Шрифт", "Настроить параметры шрифта...", &MainWindow::chooseStampFont);
+    add("Формат", "Выбрать ориентацию...", &MainWindow::showFormatDialog);
     startButton_ = add("Начать", "Начать процесс преобразования...", &MainWindow::startBatch);
-    add("О проекте", "Информация о программе...", nullptr);
+    add("О проекте", "Информация о программе...", &MainWindow::showAbout);
     // Stop stands after About whenever it is shown.
     stopButton_ = add("Стоп", "Остановить процесс...", &MainWindow::stopBatch);
 }
@@ -119,17 +124,17 @@ void MainWindow::attachMenu() {
     item(list, "Сохранить список", &MainWindow::saveList);
     item(list, "Очистить список", &MainWindow::clearList);
     QMenu* settings = menu("Настройки");
-    item(settings, "Шрифт", nullptr);
-    item(settings, "Формат", nullptr);
-    item(settings, "Надпись", nullptr);
-    item(settings, "Сжатие", nullptr);
+    item(settings, "Шрифт", &MainWindow::chooseStampFont);
+    item(settings, "Формат", &MainWindow::showFormatDialog);
+    item(settings, "Надпись", &MainWindow::showInscriptionDialog);
+    item(settings, "Сжатие", &MainWindow::showCompressionDialog);
     QMenu* help = menu("Справка");
     QAction* helpItem = item(help, "Помощь ", &MainWindow::openHelp);
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     helpItem->setShortcutContext(Qt::WindowShortcut);
     item(help, "Домашняя страница", &MainWindow::openHomePage);
     item(help, "Написать письмо", &MainWindow::writeMail);
-    item(help, "О программе", nullptr);
+    item(help, "О программе", &MainWindow::showAbout);
     applyMenuLook(bar);
 }
 
@@ -173,6 +178,22 @@ void MainWindow::saveList() {
 }
 void MainWindow::clearList() {
     guarded([this] { vm::clearList(ws_); });
+}
+void MainWindow::chooseStampFont() {
+    guarded([this] { vm::chooseStampFont(ws_); });
+}
+// Each window is modal: one opened between two pictures of a run holds the run until it closes.
+void MainWindow::showFormatDialog() {
+    guarded([this] { optionDialogs_.format->runModal(); });
+}
+void MainWindow::showInscriptionDialog() {
+    guarded([this] { optionDialogs_.inscription->runModal(); });
+}
+void MainWindow::showCompressionDialog() {
+    guarded([this] { optionDialogs_.compression->showModal(); });
+}
+void MainWindow::showAbout() {
+    guarded([this] { optionDialogs_.about->runModal(); });
 }
 void MainWindow::openHelp() {
     guarded([this] { vm::openHelp(*dialogs_, ws_.programFolder); });

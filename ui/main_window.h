@@ -2,6 +2,7 @@
 
 #include "batch/batch_run.h"
 #include "list/workspace.h"
+#include "ui/option_dialogs.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -37,6 +38,9 @@ public:
     // The menu is built and attached once the session has been restored.
     void attachMenu();
     void focusList();
+    // The format, About, inscription and compression windows, made after the restore.
+    void setOptionDialogs(const OptionDialogs& dialogs) { optionDialogs_ = dialogs; }
+    const OptionDialogs& optionDialogs() const { return optionDialogs_; }
 
     // Runs when the window is asked to close, before the program is told to end.
     std::function<void()> onClose;
@@ -52,9 +56,14 @@ public:
     void addFolder();
     void saveList();
     void clearList();
+    void chooseStampFont();
+    void showFormatDialog();
+    void showInscriptionDialog();
+    void showCompressionDialog();
     void openHelp();
     void openHomePage();
     void writeMail();
+    void showAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +80,7 @@ private:
     Workspace ws_;
     BatchRun batch_;
     Dialogs::SaveChoice lastSave_;
+    OptionDialogs optionDialogs_;
     PictureListView* list_ = nullptr;
     PreviewArea* preview_ = nullptr;
     PictureButton* startButton_ = nullptr;

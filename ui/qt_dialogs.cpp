@@ -3,6 +3,7 @@
 #include "core/program_files.h"
 
 #include "ui/picture_open_dialog.h"
+#include "ui/stamp_font_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -62,6 +63,12 @@ QString QtDialogs::chooseFolder(const QString& prompt) {
         owner_, prompt, QDir::homePath(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     // A chosen root folder joins names as "//name", which the file system takes as "/name".
     return folder;
+}
+
+std::optional<Dialogs::FontChoice> QtDialogs::chooseFont(const FontChoice& initial, const QString& sample) {
+    StampFontDialog dialog(owner_, initial, sample);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choice();
 }
 
 }  // namespace vm

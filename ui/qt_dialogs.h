@@ -6,8 +6,8 @@ class QWidget;
 
 namespace vm {
 
-// The dialogs a person sees: Qt's message boxes and file dialogs, owned by the main window
-// and captioned with the program's title.
+// The dialogs a person sees: Qt's message boxes and file dialogs and the stamp's font dialog,
+// owned by the main window and captioned with the program's title.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* owner) : owner_(owner) {}
@@ -19,6 +19,7 @@ public:
     QString chooseOpenPicture(const QStringList& filters) override;
     std::optional<SaveChoice> chooseSaveFile(const QStringList& filters, const SaveChoice& initial) override;
     QString chooseFolder(const QString& prompt) override;
+    std::optional<FontChoice> chooseFont(const FontChoice& initial, const QString& sample) override;
 
 private:
     QWidget* owner_;

@@ -11,7 +11,8 @@
 namespace vm::test {
 
 // Dialogs that answer as a test tells them and record what was shown, one line per message:
-// "warn: <text>", "inform: <text>", "ask: <text>", "error: <text>", "open", "save", "folder: <prompt>".
+// "warn: <text>", "inform: <text>", "ask: <text>", "error: <text>", "open", "save", "folder: <prompt>",
+// "font".
 class ScriptedDialogs : public Dialogs {
 public:
     QStringList shown;
@@ -19,7 +20,10 @@ public:
     std::deque<QString> openPaths;                      // chooseOpenPicture; cancelled when empty
     std::deque<std::optional<SaveChoice>> saveChoices;  // chooseSaveFile; cancelled when empty
     std::deque<QString> folders;                        // chooseFolder; cancelled when empty
-    std::optional<SaveChoice> lastSaveInitial;          // what the save dialog opened with
+    std::deque<std::optional<FontChoice>> fonts;        // chooseFont; cancelled when empty
+    std::optional<FontChoice> lastFontInitial;          // what the font dialog opened with
+    QString lastFontSample;
+    std::optional<SaveChoice> lastSaveInitial;  // what the save dialog opened with
     QStringList lastFilters;
     // Runs while a message box is up, as a person would act then (e.g. during a batch run).
     std::function<void()> onMessage;
@@ -54,6 +58,15 @@ public:
     QString chooseFolder(const QString& prompt) override {
         shown << QStringLiteral("folder: ") + prompt;
         return take(folders);
+    }
+    std::optional<FontChoice> chooseFont(const FontChoice& initial, const QString& sample) override {
+        shown << QStringLiteral("font");
+        lastFontInitial = initial;
+        lastFontSample = sample;
+        if (fonts.empty()) return std::nullopt;
+        const std::optional<FontChoice> choice = fonts.front();
+        fonts.pop_front();
+        return choice;
     }
 
 private:
