@@ -144,64 +144,63 @@ QColor menuLineColour(const QPalette& palette) {
     return less50(systemColour(palette, QPalette::Dark));
 }
 
-MenuStyle::MenuStyle(QStyle* base)
-    : QProxyStyle(base ? base : QStyleFactory::create(QApplication::style()->name())) {}
+MenuStyle::MenuStyle(QStyle* base) : QProxyStyle(base ? base : QStyleFactory::create(QApplication::style()->name())) {}
 
 void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {
     switch (element) {
-    case CE_MenuItem:
-        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) drawMenuItem(*item, painter);
-        return;
-    case CE_MenuBarItem:
-        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
-            drawMenuBarItem(*item, painter);
-        return;
-    case CE_MenuBarEmptyArea:
-        painter->fillRect(option->rect, systemColour(option->palette, QPalette::Button));
-        return;
-    case CE_MenuEmptyArea:
-        painter->fillRect(option->rect, kMenuItemColour);
-        return;
-    default:
-        QProxyStyle::drawControl(element, option, painter, widget);
+        case CE_MenuItem:
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) drawMenuItem(*item, painter);
+            return;
+        case CE_MenuBarItem:
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+                drawMenuBarItem(*item, painter);
+            return;
+        case CE_MenuBarEmptyArea:
+            painter->fillRect(option->rect, systemColour(option->palette, QPalette::Button));
+            return;
+        case CE_MenuEmptyArea:
+            painter->fillRect(option->rect, kMenuItemColour);
+            return;
+        default:
+            QProxyStyle::drawControl(element, option, painter, widget);
     }
 }
 
 void MenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                               const QWidget* widget) const {
     switch (element) {
-    case PE_PanelMenu:
-        painter->fillRect(option->rect, kMenuItemColour);
-        return;
-    case PE_FrameMenu:
-        drawFrameLine(painter, option->rect, menuLineColour(option->palette));
-        return;
-    case PE_PanelMenuBar:
-        return;
-    default:
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        case PE_PanelMenu:
+            painter->fillRect(option->rect, kMenuItemColour);
+            return;
+        case PE_FrameMenu:
+            drawFrameLine(painter, option->rect, menuLineColour(option->palette));
+            return;
+        case PE_PanelMenuBar:
+            return;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 }
 
 int MenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     switch (metric) {
-    case PM_MenuPanelWidth:
-        return 1;
-    case PM_MenuHMargin:
-    case PM_MenuVMargin:
-    case PM_MenuDesktopFrameWidth:
-    case PM_MenuBarPanelWidth:
-    case PM_MenuBarItemSpacing:
-    case PM_MenuBarHMargin:
-    case PM_MenuBarVMargin:
-    case PM_SubMenuOverlap:
-        return 0;
-    case PM_SmallIconSize:
-        if (isMenuWidget(widget)) return kIconSize;
-        break;
-    default:
-        break;
+        case PM_MenuPanelWidth:
+            return 1;
+        case PM_MenuHMargin:
+        case PM_MenuVMargin:
+        case PM_MenuDesktopFrameWidth:
+        case PM_MenuBarPanelWidth:
+        case PM_MenuBarItemSpacing:
+        case PM_MenuBarHMargin:
+        case PM_MenuBarVMargin:
+        case PM_SubMenuOverlap:
+            return 0;
+        case PM_SmallIconSize:
+            if (isMenuWidget(widget)) return kIconSize;
+            break;
+        default:
+            break;
     }
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
@@ -209,27 +208,27 @@ int MenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
 int MenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                          QStyleHintReturn* returnData) const {
     switch (hint) {
-    case SH_MenuBar_AltKeyNavigation:
-    case SH_UnderlineShortcut:
-    case SH_Menu_MouseTracking:
-    case SH_MenuBar_MouseTracking:
-    case SH_Menu_SpaceActivatesItem:
-    case SH_Menu_SelectionWrap:
-        return 1;
-    // Typing in a menu follows the program's own rules (MenuKeys), not a search by prefix.
-    case SH_Menu_KeyboardSearch:
-    case SH_Menu_Mask:
-    case SH_Menu_Scrollable:
-    case SH_Menu_FillScreenWithScroll:
-    case SH_Menu_FlashTriggeredItem:
-    case SH_Menu_FadeOutOnHide:
-    case SH_Menu_AllowActiveAndDisabled:
-    case SH_Menu_SupportsSections:
-    case SH_DrawMenuBarSeparator:
-    case SH_MainWindow_SpaceBelowMenuBar:
-        return 0;
-    default:
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+        case SH_MenuBar_AltKeyNavigation:
+        case SH_UnderlineShortcut:
+        case SH_Menu_MouseTracking:
+        case SH_MenuBar_MouseTracking:
+        case SH_Menu_SpaceActivatesItem:
+        case SH_Menu_SelectionWrap:
+            return 1;
+        // Typing in a menu follows the program's own rules (MenuKeys), not a search by prefix.
+        case SH_Menu_KeyboardSearch:
+        case SH_Menu_Mask:
+        case SH_Menu_Scrollable:
+        case SH_Menu_FillScreenWithScroll:
+        case SH_Menu_FlashTriggeredItem:
+        case SH_Menu_FadeOutOnHide:
+        case SH_Menu_AllowActiveAndDisabled:
+        case SH_Menu_SupportsSections:
+        case SH_DrawMenuBarSeparator:
+        case SH_MainWindow_SpaceBelowMenuBar:
+            return 0;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 }
 
@@ -237,24 +236,24 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                   const QWidget* widget) const {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     switch (type) {
-    case CT_MenuBarItem:
-        if (!item) break;
-        return {item->fontMetrics.horizontalAdvance(withoutMnemonic(item->text)) + 2 * kMenuBarItemMargin,
-                menuItemHeight(item->fontMetrics)};
-    case CT_MenuItem: {
-        if (!item) break;
-        const QFontMetrics& metrics = item->fontMetrics;
-        const auto [caption, shortcut] = splitItemText(item->text);
-        const int height = menuItemHeight(metrics);
-        const int width = metrics.horizontalAdvance(withoutMnemonic(caption) + shortcut) + height + kWidthExtra;
-        // The menu widens every item by its widest shortcut afterwards; take that back here.
-        return {width - widestShortcut(widget, metrics), height};
-    }
-    case CT_Menu:
-    case CT_MenuBar:
-        return contentsSize;
-    default:
-        break;
+        case CT_MenuBarItem:
+            if (!item) break;
+            return {item->fontMetrics.horizontalAdvance(withoutMnemonic(item->text)) + 2 * kMenuBarItemMargin,
+                    menuItemHeight(item->fontMetrics)};
+        case CT_MenuItem: {
+            if (!item) break;
+            const QFontMetrics& metrics = item->fontMetrics;
+            const auto [caption, shortcut] = splitItemText(item->text);
+            const int height = menuItemHeight(metrics);
+            const int width = metrics.horizontalAdvance(withoutMnemonic(caption) + shortcut) + height + kWidthExtra;
+            // The menu widens every item by its widest shortcut afterwards; take that back here.
+            return {width - widestShortcut(widget, metrics), height};
+        }
+        case CT_Menu:
+        case CT_MenuBar:
+            return contentsSize;
+        default:
+            break;
     }
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
 }

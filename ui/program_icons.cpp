@@ -7,8 +7,8 @@
 namespace vm {
 
 QImage programIconImage(int size) {
-    const QString name = (size == 16 || size == 24 || size == 32) ? QStringLiteral("app_icon_%1").arg(size)
-                                                                    : QStringLiteral("app_icon");
+    const QString name =
+        (size == 16 || size == 24 || size == 32) ? QStringLiteral("app_icon_%1").arg(size) : QStringLiteral("app_icon");
     return renderWindowPicture(name, size, size);
 }
 

@@ -57,4 +57,3 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vm
-

@@ -1,5 +1,5 @@
-#include "tests/ui/window_fixture.h"
 #include "ui/menu_keys.h"
+#include "tests/ui/window_fixture.h"
 
 #include <QAction>
 #include <vector>
@@ -23,9 +23,9 @@ const Key kAltTap{Key::AltTap, {}};
 struct TypingCase {
     const char* name;
     std::vector<Key> keys;
-    const char* openMenu;     // the drop-down left open, "" for none
-    const char* barItem;      // with no drop-down open: the highlighted bar item, "" for none
-    const char* chosenItem;   // the item chosen, "" for none
+    const char* openMenu;    // the drop-down left open, "" for none
+    const char* barItem;     // with no drop-down open: the highlighted bar item, "" for none
+    const char* chosenItem;  // the item chosen, "" for none
 };
 
 class MenuTypingTest : public WindowFixture, public ::testing::WithParamInterface<TypingCase> {
@@ -35,7 +35,7 @@ protected:
         for (QAction* title : bar()->actions())
             for (QAction* item : title->menu()->actions())
                 QObject::connect(item, &QAction::triggered, window_.get(),
-                        [this, item] { chosen_ << item->text().remove(u'&'); });
+                                 [this, item] { chosen_ << item->text().remove(u'&'); });
     }
 
     // Where the keyboard is: the open drop-down, or else the focus widget of the window.
@@ -49,18 +49,18 @@ protected:
         const Qt::Key code = Qt::Key(key.character.toUpper().unicode());
         const QString text(key.character);
         switch (key.kind) {
-        case Key::AltTap:
-            QTest::keyPress(keyboard(), Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(keyboard(), Qt::Key_Alt, Qt::AltModifier);
-            break;
-        case Key::WithAlt:
-            QTest::keyPress(keyboard(), Qt::Key_Alt, Qt::AltModifier);
-            QTest::sendKeyEvent(QTest::Click, keyboard(), code, text, Qt::AltModifier);
-            QTest::keyRelease(keyboard(), Qt::Key_Alt, Qt::AltModifier);
-            break;
-        case Key::Alone:
-            QTest::sendKeyEvent(QTest::Click, keyboard(), code, text, Qt::NoModifier);
-            break;
+            case Key::AltTap:
+                QTest::keyPress(keyboard(), Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(keyboard(), Qt::Key_Alt, Qt::AltModifier);
+                break;
+            case Key::WithAlt:
+                QTest::keyPress(keyboard(), Qt::Key_Alt, Qt::AltModifier);
+                QTest::sendKeyEvent(QTest::Click, keyboard(), code, text, Qt::AltModifier);
+                QTest::keyRelease(keyboard(), Qt::Key_Alt, Qt::AltModifier);
+                break;
+            case Key::Alone:
+                QTest::sendKeyEvent(QTest::Click, keyboard(), code, text, Qt::NoModifier);
+                break;
         }
         QCoreApplication::processEvents();
     }
@@ -90,8 +90,7 @@ const TypingCase kTypingCases[] = {
     {"LatinCInFileChoosesSaveAs", {alt(u'ф'), plain(u'c')}, "", "", "Cохранить как..."},
     {"CapitalLatinCInFileChoosesSaveAs", {alt(u'ф'), plain(u'C')}, "", "", "Cохранить как..."},
     {"CyrillicEsInFileMatchesNothing", {alt(u'ф'), plain(u'С')}, "Файл", "", ""},
-    {"CyrillicVeInFileChoosesOutputFolder", {alt(u'ф'), plain(u'В')}, "", "",
-     "Выбрать папку для сохранения картинок"},
+    {"CyrillicVeInFileChoosesOutputFolder", {alt(u'ф'), plain(u'В')}, "", "", "Выбрать папку для сохранения картинок"},
     {"ShaInSettingsChoosesFont", {alt(u'н'), plain(u'ш')}, "", "", "Шрифт"},
     {"AKeyOfNoItemLeavesTheDropDownOpen", {alt(u'д'), plain(u'ж')}, "Добавить", "", ""},
 };
@@ -117,8 +116,8 @@ protected:
 TEST_F(TypedMatchesTest, AnAccessKeyWinsOverCaptionsAndKeepsItsItemOutOfThem) {
     QAction* saveAs = item("&Cохранить как...");
     QAction* saveList = item("Сохранить список");
-    EXPECT_EQ(matches(u'c'), QList<QAction*>{saveAs});                       // Latin: the access key
-    EXPECT_EQ(matches(u'С'), QList<QAction*>{saveList});                     // Cyrillic: the caption
+    EXPECT_EQ(matches(u'c'), QList<QAction*>{saveAs});    // Latin: the access key
+    EXPECT_EQ(matches(u'С'), QList<QAction*>{saveList});  // Cyrillic: the caption
     QAction* open = item("&Open");
     item("Other");
     EXPECT_EQ(matches(u'O'), QList<QAction*>{open});

@@ -1,6 +1,6 @@
 #include "tests/ui/window_fixture.h"
-#include "ui/preview_area.h"
 #include "ui/picture_list_view.h"
+#include "ui/preview_area.h"
 #include "ui/toolbar.h"
 
 #include <QCursor>

@@ -1,5 +1,5 @@
-#include "tests/ui/window_fixture.h"
 #include "ui/toolbar.h"
+#include "tests/ui/window_fixture.h"
 
 #include <cmath>
 
