@@ -2,6 +2,7 @@
 #include "core/error.h"
 #include "core/integer_syntax.h"
 #include "core/list_file.h"
+#include "core/messages.h"
 #include "core/program_files.h"
 #include "core/settings_file.h"
 #include "stamp/file_time.h"
@@ -52,7 +53,7 @@ void restoreShownPicture(MainWindow& window, const StoredSettings& stored) {
     ws.dialogFont = dialogFont;
 
     const std::optional<QDateTime> time = fileTime(s.currentPicture);
-    if (!time) throw Error(QStringLiteral("Cannot read the date of \"%1\"").arg(s.currentPicture));
+    if (!time) throw Error(message::cannotReadDate(s.currentPicture));
     ws.label.setText(composeStampText(s.date, s.text, time, ws.regionalFormat));
     if (s.date != kDateAndTime && ws.list.count() == 0) {
         ws.list.append(s.currentPicture);

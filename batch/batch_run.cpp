@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "list/list_commands.h"
 #include "picture/file_name.h"
 #include "stamp/export.h"
@@ -35,7 +36,7 @@ void BatchRun::setButtons(bool start, bool stop) {
 }
 
 void BatchRun::chooseOutputFolder() {
-    const QString folder = chooseFolder(ws_, QStringLiteral("Выберите папку для сохранения картинок"));
+    const QString folder = chooseFolder(ws_, message::kChooseOutputFolder);
     if (!folder.isEmpty()) ws_.session.dirPath = folder;
 }
 
@@ -49,14 +50,11 @@ bool BatchRun::anyListedPictureWouldBeReplaced() {
 
 void BatchRun::startBatch() {
     const int count = ws_.list.count();
-    if (count == 0) return ws_.dialogs->warn(QStringLiteral("Вы не выбрали картинки!"));
-    if (ws_.session.dirPath.isEmpty())
-        return ws_.dialogs->warn(QStringLiteral("Вы не указали папку для сохранения картинок!"));
-    if (count == 1) return ws_.dialogs->warn(QStringLiteral("Вы выбрали только одну картинку!"));
+    if (count == 0) return ws_.dialogs->warn(message::kNoPictures);
+    if (ws_.session.dirPath.isEmpty()) return ws_.dialogs->warn(message::kNoOutputFolder);
+    if (count == 1) return ws_.dialogs->warn(message::kOnlyOnePicture);
     // A run never writes over a picture that is on the list.
-    if (anyListedPictureWouldBeReplaced())
-        return ws_.dialogs->warn(
-            QStringLiteral("Выберите другую папку для сохранения: картинки из списка будут перезаписаны!"));
+    if (anyListedPictureWouldBeReplaced()) return ws_.dialogs->warn(message::kOutputsWouldReplaceListed);
 
     running_ = true;
     batchIndex_ = -1;
@@ -68,7 +66,7 @@ void BatchRun::startBatch() {
         runLoop();
         setButtons(true, false);
         running_ = false;
-        ws_.dialogs->inform(QStringLiteral("Успешно завершено!"));
+        ws_.dialogs->inform(message::kBatchDone);
     } catch (const std::exception&) {
         // An error ends the run where it stands: the run counts as running and Stop stays
         // shown until the user presses it; what was written stays written.

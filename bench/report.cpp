@@ -91,11 +91,11 @@ void printReport(const SizeReport& r) {
     printTimeCheck("program / floor", r.program, r.floor, kProgramOverFloor);
     printTimeCheck("program / ImageMagick", r.program, r.magick, kProgramOverMagick);
     printTimeCheck("batch per picture / floor", r.batch, r.floor, kBatchOverFloor);
-    printMemoryCheck("peak RSS program / pixel size", r.program.peakKb / pixelKb, kPeakOverPixels);
-    printInfo("peak RSS program above idle / pixel size", (r.program.peakKb - r.idleKb) / pixelKb);
-    printInfo("peak RSS floor / pixel size", r.floor.peakKb / pixelKb);
-    printInfo("peak RSS batch run / pixel size", r.batch.peakKb / pixelKb);
-    printInfo("peak RSS ImageMagick / pixel size", r.magick.peakKb / pixelKb);
+    printMemoryCheck("peak RSS program / pixel size", static_cast<double>(r.program.peakKb) / pixelKb, kPeakOverPixels);
+    printInfo("peak RSS program above idle / pixel size", static_cast<double>(r.program.peakKb - r.idleKb) / pixelKb);
+    printInfo("peak RSS floor / pixel size", static_cast<double>(r.floor.peakKb) / pixelKb);
+    printInfo("peak RSS batch run / pixel size", static_cast<double>(r.batch.peakKb) / pixelKb);
+    printInfo("peak RSS ImageMagick / pixel size", static_cast<double>(r.magick.peakKb) / pixelKb);
     std::fflush(stdout);
 }
 

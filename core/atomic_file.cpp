@@ -1,6 +1,7 @@
 #include "core/atomic_file.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +23,12 @@ constexpr qsizetype kMaxNameInTempName = 200;
 constexpr int kTempNameAttempts = 100;
 
 [[noreturn]] void fail(const QString& path, int error) {
-    throw Error(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    throw Error(message::cannotCreateFile(path, systemMessage(error)));
 }
 
-// 0 when we may write, else the reason. access() alone lets root through a read-only file or
-// folder, while on the original platform such a write fails for everyone; so the write bits
-// of the mode have to be set as well.
+// 0 when we may write, else the reason. A read-only file or folder is refused to everyone,
+// root included, so that "read-only" means the same for every user; access() alone would let
+// root through, so the write bits of the mode are checked as well.
 int writeRefusal(const QByteArray& name, const struct stat& info, int accessMode) {
     if ((info.st_mode & 0222) == 0) return EACCES;
     return ::access(name.constData(), accessMode) == 0 ? 0 : errno;

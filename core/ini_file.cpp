@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <optional>
 
-// The settings file follows the Windows profile functions, so that a file written by hand or
-// on the other platform reads the same. Line by line it is a list file: the same encoding
+// How settings.ini is matched and written: section and key names match without regard to
+// letter case and to blanks around them; the first section of a name and the first key within
+// it count; a written entry replaces that key's line, or goes after the section's last entry,
+// or into a new section at the end of the file. Line by line it is a list file: the same encoding
 // rule, the same line ends on reading, CR LF on writing, and a replacement through a rename.
 
 namespace vm {
 
 namespace {
 
-// Longest value a read returns: the profile functions fill a buffer of 2048 characters.
+// Longest value a read returns; a longer one is cut, so that a hand-edited file of any size
+// gives texts of a size the program is made for.
 constexpr qsizetype kMaxValueLength = 2047;
 
 bool isBlank(QChar c) {
@@ -62,7 +65,7 @@ struct Location {
     qsizetype key = -1;        // the key's first entry line in the section
 };
 
-// Only the first section of a name counts, as with the profile functions.
+// Only the first section of a name counts.
 Location locate(const QStringList& lines, QStringView section, QStringView key) {
     Location at;
     for (qsizetype i = 0; i < lines.size(); ++i) {

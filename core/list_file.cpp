@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/text_encoding.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ namespace vm {
 namespace {
 
 [[noreturn]] void failToOpen(const QFile& file) {
-    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), file.errorString()));
+    throw Error(message::cannotOpenFile(file.fileName(), file.errorString()));
 }
 
 QStringList splitLines(QStringView text) {

@@ -11,7 +11,7 @@ namespace vm {
 namespace {
 
 // Characters of the bytes 0x80..0xFF. The byte 0x98 has no character in Windows-1251;
-// like Windows we pass it through as U+0098 so that every byte survives a round trip.
+// it is passed through as U+0098 so that every byte survives a round trip.
 constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88

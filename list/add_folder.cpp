@@ -1,3 +1,4 @@
+#include "core/messages.h"
 #include "list/list_commands.h"
 
 #include <dirent.h>
@@ -21,7 +22,7 @@ QStringList jpegEntriesOf(const QString& folder) {
 
 void addFolder(Workspace& ws) {
     ws.list.rewind();
-    const QString folder = chooseFolder(ws, QStringLiteral("Выберите папку для добавления"));
+    const QString folder = chooseFolder(ws, message::kChooseFolderToAdd);
     if (!folder.isEmpty()) {
         ws.session.dirAdded = folder + u'/';
         ws.list.append(jpegEntriesOf(folder));

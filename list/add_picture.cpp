@@ -1,4 +1,5 @@
 #include "core/error.h"
+#include "core/messages.h"
 #include "list/list_commands.h"
 #include "stamp/file_time.h"
 #include "stamp/refresh_stamp.h"
@@ -26,7 +27,7 @@ void addPicture(Workspace& ws, AddTrigger trigger) {
     if (ws.session.date == kDateAndTime) {
         // Date and time: the bare date text, without the inscription, until the entry is shown.
         const std::optional<QDateTime> time = fileTime(path);
-        if (!time) throw Error(QStringLiteral("Cannot read the date of \"%1\"").arg(path));
+        if (!time) throw Error(message::cannotReadDate(path));
         ws.label.setText(fullDateText(*time, ws.regionalFormat));
         return;
     }

@@ -1,22 +1,19 @@
+#include "core/messages.h"
 #include "list/list_commands.h"
 
 namespace vm {
 
-namespace {
-const QString kListEmpty = QStringLiteral("Ошибка.Список пуст!");
-}
-
 void removeSelected(Workspace& ws) {
     PictureList& list = ws.list;
     if (list.count() == 0) {
-        ws.dialogs->warn(kListEmpty);
+        ws.dialogs->warn(message::kListEmpty);
         return;
     }
     if (!list.isSelected(list.current())) {
-        ws.dialogs->warn(QStringLiteral("Выберите картинки из списка!"));
+        ws.dialogs->warn(message::kChoosePictures);
         return;
     }
-    if (!ws.dialogs->askYesNo(QStringLiteral("Вы уверены, что хотите удалить выбраные картинки?"))) return;
+    if (!ws.dialogs->askYesNo(message::kAskRemove)) return;
 
     if (list.count() == 1) {
         list.removeSelected();
@@ -41,10 +38,10 @@ void removeSelected(Workspace& ws) {
 
 void clearList(Workspace& ws) {
     if (ws.list.count() == 0) {
-        ws.dialogs->warn(kListEmpty);
+        ws.dialogs->warn(message::kListEmpty);
         return;
     }
-    if (!ws.dialogs->askYesNo(QStringLiteral("Вы уверены, что хотите очистить весь список?"))) return;
+    if (!ws.dialogs->askYesNo(message::kAskClear)) return;
     ws.list.clear();
     ws.preview.clear();
     ws.session.currentPicture.clear();

@@ -1,5 +1,6 @@
 #include "list/save_as.h"
 
+#include "core/messages.h"
 #include "stamp/export.h"
 
 namespace vm {
@@ -7,7 +8,7 @@ namespace vm {
 void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last, const StampLabel& label,
                           const Preview& preview, const QString& level) {
     if (listEmpty) {
-        dialogs.warn(QStringLiteral("Ошибка.Список пуст!"));
+        dialogs.warn(message::kListEmpty);
         return;
     }
     const std::optional<Dialogs::SaveChoice> choice =

@@ -6,7 +6,7 @@
 
 namespace vm {
 
-// A Windows BMP of 32 bits per pixel: the 14-byte file header, the 40-byte information header
+// A BMP of 32 bits per pixel: the 14-byte file header, the 40-byte information header
 // (positive height, one plane, no compression, no colour table), then the rows bottom-up.
 QByteArray encodeBmp(const CanvasRows& rows);
 

@@ -1,5 +1,6 @@
 #include "picture/jpeg_codec.h"
 
+#include "picture/picture_limits.h"
 #include "picture/pixel_buffer.h"
 
 #include "core/error.h"
@@ -22,8 +23,7 @@
 namespace vm {
 namespace {
 
-// The largest picture the program accepts; QImage needs 4 bytes for each of its pixels.
-constexpr unsigned long long kMaxPixels = 1ull << 28;
+constexpr auto kMaxPixels = static_cast<unsigned long long>(kMaxPicturePixels);
 // A multi-scan (progressive) picture keeps every DCT coefficient in memory until its last
 // scan: two bytes per sample. This covers four full-resolution components at the largest
 // accepted size and libjpeg's working tables; a picture that needs more fails

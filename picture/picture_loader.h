@@ -12,7 +12,7 @@ namespace vm {
 //   Unknown picture file extension (.<ext>)    any other extension, or none (checked first)
 //   Cannot open file "<path>". <reason>        the system's reason, e.g. a missing file
 //   Bitmap image is not valid                  a BMP or icon that cannot be read in full
-//   JPEG error #<code>                         see DecodeJpeg
+//   JPEG error #<code>                         see decodeJpeg
 // A damaged, truncated or hostile file fails fast and never allocates more than the largest
 // picture the program accepts.
 QImage loadPicture(const QString& path);

@@ -8,6 +8,7 @@ packages=(
   xvfb xdotool x11-utils libx11-dev
   libjpeg-turbo-progs imagemagick
   fonts-dejavu-core
+  clang clang-format clang-tidy libclang-rt-14-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

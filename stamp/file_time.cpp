@@ -7,7 +7,8 @@ namespace vm {
 
 namespace {
 
-// The years an MS-DOS date can hold; the stamp shows file times as that format keeps them.
+// File times are kept in two-second steps within these years; a time outside them has no
+// date the stamp can show.
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2107;
 

@@ -1,5 +1,6 @@
 #include "ui/help_links.h"
 
+#include "core/messages.h"
 #include "core/program_files.h"
 
 #include <QDesktopServices>
@@ -16,7 +17,7 @@ const char kMailLink[] = "mailto:support@vistamark.org";
 void openHelp(Dialogs& dialogs, const QString& programFolder) {
     const QString path = helpFilePath(programFolder);
     if (!QFileInfo(path).isFile()) {
-        dialogs.warn(QStringLiteral("Не найден файл помощи!"));
+        dialogs.warn(message::kHelpFileMissing);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -5,7 +5,7 @@
 
 namespace vm {
 
-// ListBox1: the picture list with extended selection. A click on an entry or a keyboard move
+// The picture list with extended selection. A click on an entry or a keyboard move
 // made by the user is announced; the Delete key, with any modifiers, asks for removal.
 class PictureListView : public QListView {
     Q_OBJECT

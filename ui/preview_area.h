@@ -7,7 +7,7 @@
 
 namespace vm {
 
-// Image1: the preview picture at its own pixel size. Pointer events go to the stamp dragging.
+// The preview picture at its own pixel size. Pointer events go to the stamp dragging.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ private:
     Workspace& ws_;
 };
 
-// Changedate: the stamp text over the preview, transparent, sized to its text. A press on it
+// The stamp text over the preview, transparent, sized to its text. A press on it
 // does nothing.
 class StampLabelView : public QWidget {
     Q_OBJECT

@@ -24,11 +24,11 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
     QStringList pictures;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         pictures << dir.filePath(QString::fromLatin1(name));
-        testing::WritePicture(pictures.back(), 40, 30);
+        test::writePicture(pictures.back(), 40, 30);
     }
 
-    auto owned = std::make_unique<testing::ScriptedDialogs>();
-    testing::ScriptedDialogs& dialogs = *owned;
+    auto owned = std::make_unique<test::ScriptedDialogs>();
+    test::ScriptedDialogs& dialogs = *owned;
     MainWindow window(std::move(owned));
     restoreSession(window, dir.path());
     window.onClose = [&window] { saveSession(window); };

@@ -1,5 +1,6 @@
 #include "app/session_io.h"
 #include "stamp/regional_format.h"
+#include "tests/support/file_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_pictures.h"
 #include "ui/main_window.h"
@@ -13,11 +14,6 @@
 
 namespace vm {
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -36,8 +32,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         picture_ = dir_.filePath(QStringLiteral("photo.jpg"));
-        testing::WritePicture(picture_, 64, 48);
-        testing::SetFileTime(picture_, QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8)));
+        test::writePicture(picture_, 64, 48);
+        test::setFileTime(picture_, QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8)));
     }
 
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -47,7 +43,7 @@ protected:
     }
 
     std::unique_ptr<MainWindow> start() {
-        auto window = std::make_unique<MainWindow>(std::make_unique<testing::ScriptedDialogs>());
+        auto window = std::make_unique<MainWindow>(std::make_unique<test::ScriptedDialogs>());
         window->workspace().regionalFormat = RegionalFormat{};  // dd.MM.yyyy, 24-hour
         restoreSession(*window, dir_.path());
         return window;
@@ -71,8 +67,8 @@ TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFro
     EXPECT_EQ(ws.session.level, QStringLiteral("80"));
 
     saveSession(*window);
-    EXPECT_EQ(readAll(path("settings.ini")), kFirstClose);
-    EXPECT_EQ(readAll(path("list.txt")), QByteArray());
+    EXPECT_EQ(test::readBytes(path("settings.ini")), kFirstClose);
+    EXPECT_EQ(test::readBytes(path("list.txt")), QByteArray());
 
     // The next start passes the quality check: the stamp font turns black with no explicit
     // height and keeps its face; nothing else appears.
@@ -81,7 +77,7 @@ TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFro
     EXPECT_EQ(second->workspace().label.font().color, QColor(Qt::black));
     EXPECT_TRUE(second->workspace().label.text().isEmpty());
     saveSession(*second);
-    EXPECT_EQ(readAll(path("settings.ini")), kFirstClose);
+    EXPECT_EQ(test::readBytes(path("settings.ini")), kFirstClose);
 }
 
 TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored) {
@@ -193,10 +189,10 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
         EXPECT_TRUE(window->workspace().label.font().font.italic());
         saveSession(*window);
     }
-    const QByteArray written = readAll(path("settings.ini"));
+    const QByteArray written = test::readBytes(path("settings.ini"));
     EXPECT_TRUE(written.contains("[FontStyle]\r\nBold=1\r\nItalic=1\r\nUnderLine=0\r\n")) << written.constData();
 
-    // A picture that went missing: the fonts keep their design values, so the close stores no
+    // A picture that went missing: the fonts keep their initial values, so the close stores no
     // style while the face, size and colour are stored as restored.
     QFile::remove(picture_);
     writeSettings("Level=80\r\nFont=Serif\r\nFontSize=14\r\nColor=255\r\nImage=" + picture_.toUtf8() +
@@ -205,7 +201,7 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
         auto window = start();
         saveSession(*window);
     }
-    const QByteArray again = readAll(path("settings.ini"));
+    const QByteArray again = test::readBytes(path("settings.ini"));
     for (const char* entry : {"Font=Serif\r\n", "FontSize=14\r\n", "Color=255\r\n"})
         EXPECT_TRUE(again.contains(entry)) << again.constData();
     EXPECT_TRUE(again.contains("Bold=0\r\n")) << again.constData();
@@ -214,7 +210,7 @@ TEST_F(SessionRestoreTest, CloseStoresStylesFromTheFontDialogsFont) {
 TEST_F(SessionRestoreTest, CloseInAReadOnlyFolderWritesNothingAndSaysNothing) {
     writeSettings("Level=55\r\n");
     writeAll(path("list.txt"), "/a.jpg\r\n");
-    const QByteArray settings = readAll(path("settings.ini"));
+    const QByteArray settings = test::readBytes(path("settings.ini"));
     auto window = start();
     window->workspace().list.append(QStringLiteral("/b.jpg"));
     window->workspace().session.level = QStringLiteral("90");
@@ -223,9 +219,9 @@ TEST_F(SessionRestoreTest, CloseInAReadOnlyFolderWritesNothingAndSaysNothing) {
     ::chmod(QFile::encodeName(path("list.txt")).constData(), 0444);
     saveSession(*window);
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
-    EXPECT_EQ(readAll(path("settings.ini")), settings);
-    EXPECT_EQ(readAll(path("list.txt")), QByteArray("/a.jpg\r\n"));
-    auto* dialogs = dynamic_cast<testing::ScriptedDialogs*>(window->workspace().dialogs);
+    EXPECT_EQ(test::readBytes(path("settings.ini")), settings);
+    EXPECT_EQ(test::readBytes(path("list.txt")), QByteArray("/a.jpg\r\n"));
+    auto* dialogs = dynamic_cast<test::ScriptedDialogs*>(window->workspace().dialogs);
     ASSERT_NE(dialogs, nullptr);
     EXPECT_TRUE(dialogs->shown.isEmpty());
 }

@@ -1,6 +1,6 @@
 #include "tests/batch/batch_fixture.h"
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class BatchErrorTest : public BatchTest {
@@ -100,4 +100,4 @@ TEST_F(BatchErrorTest, AfterAnErrorANewRunStartsFromTheFirstEntry) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

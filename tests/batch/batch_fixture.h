@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace vm::testing {
+namespace vm::test {
 
 inline const QString kDone = QStringLiteral("inform: Успешно завершено!");
 
@@ -56,4 +56,4 @@ private:
     }
 };
 
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -1,7 +1,7 @@
 #include "list/list_commands.h"
 #include "tests/batch/batch_fixture.h"
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 // Commands the person runs while the run waits between pictures. Pictures a to e are 10 to 50
@@ -91,20 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, BatchInterleaveCaseTest,
     ::testing::Values(
         // The added entry is written in the pass in progress, then the run starts over.
-        InterleaveCase{"AddPicture", "ab", 2, [](auto& t) { t.add(t.pic('e')); }, "aeabe"},
+        InterleaveCase{"AddPicture", "ab", 2, [](auto& fixture) { fixture.add(fixture.pic('e')); }, "aeabe"},
         InterleaveCase{"AppendAndResetIndex", "ab", 2,
-                       [](auto& t) {
-                           t.ws_.list.append(t.pic('e'));
-                           t.ws_.list.rewind();
+                       [](auto& fixture) {
+                           fixture.ws_.list.append(fixture.pic('e'));
+                           fixture.ws_.list.rewind();
                        },
                        "ababe"},
-        InterleaveCase{"AddFolder", "ab", 2, [](auto& t) { t.addFolderWith('e'); }, "aaabe"},
+        InterleaveCase{"AddFolder", "ab", 2, [](auto& fixture) { fixture.addFolderWith('e'); }, "aaabe"},
         // The list's own rule moves the mark before the removed entry; the command steps on.
-        InterleaveCase{"RemoveTheEntryInProgress", "abcd", 2, [](auto& t) { t.removeEntry(1); }, "acd"},
-        InterleaveCase{"RemoveTheLastEntryInProgress", "abc", 3, [](auto& t) { t.removeEntry(2); }, "abb"},
-        InterleaveCase{"ClearList", "abc", 2, [](auto& t) { clearList(t.ws_); }, "aa"},
-        InterleaveCase{"ClickAnotherEntry", "abc", 1, [](auto& t) { t.click(2); }, "cbc"}),
-    [](const auto& info) { return std::string(info.param.what); });
+        InterleaveCase{"RemoveTheEntryInProgress", "abcd", 2, [](auto& fixture) { fixture.removeEntry(1); }, "acd"},
+        InterleaveCase{"RemoveTheLastEntryInProgress", "abc", 3, [](auto& fixture) { fixture.removeEntry(2); }, "abb"},
+        InterleaveCase{"ClearList", "abc", 2, [](auto& fixture) { clearList(fixture.ws_); }, "aa"},
+        InterleaveCase{"ClickAnotherEntry", "abc", 1, [](auto& fixture) { fixture.click(2); }, "cbc"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(BatchInterleaveTest, OutputFolderChosenDuringTheRunTakesTheLaterPictures) {
     const QString later = makeFolder(QStringLiteral("later"));
@@ -123,4 +123,4 @@ TEST_F(BatchInterleaveTest, OutputFolderChosenDuringTheRunTakesTheLaterPictures)
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 // A run never writes over a picture on the list, however the paths are spelled.
@@ -21,7 +21,7 @@ protected:
     using Files = std::map<std::string, std::string>;  // path -> digest of the bytes
 
     static std::string digest(const QString& path) {
-        return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1).toHex().toStdString();
+        return QCryptographicHash::hash(readBytes(path), QCryptographicHash::Sha1).toHex().toStdString();
     }
 
     static void add(Files& files, const QString& path) { files[path.toStdString()] = digest(path); }
@@ -97,19 +97,19 @@ TEST_F(BatchOverwriteGuardTest, OutputThatLinksToAListedPictureIsRefused) {
 TEST_F(BatchOverwriteGuardTest, ListedBmpsMayBeWrittenBesideThemselves) {
     const QString other = source(QStringLiteral("c.bmp"), 40, 30);
     const QString oldJpg = src_ + QStringLiteral("/c.jpg");
-    WritePicture(oldJpg, 5, 5);
+    writePicture(oldJpg, 5, 5);
     setList({bmp_, other}, 0);
     ws_.session.dirPath = src_;
-    const QByteArray bmpBytes = fileBytes(bmp_);
-    const QByteArray otherBytes = fileBytes(other);
+    const QByteArray bmpBytes = readBytes(bmp_);
+    const QByteArray otherBytes = readBytes(other);
 
     run_.startBatch();
 
     EXPECT_EQ(dialogs_.shown, QStringList{kDone});
     EXPECT_EQ(pictureSize(src_ + QStringLiteral("/b.jpg")), QSize(20, 20));
     EXPECT_EQ(pictureSize(oldJpg), QSize(40, 30));
-    EXPECT_EQ(fileBytes(bmp_), bmpBytes);
-    EXPECT_EQ(fileBytes(other), otherBytes);
+    EXPECT_EQ(readBytes(bmp_), bmpBytes);
+    EXPECT_EQ(readBytes(other), otherBytes);
 }
 
 // The collision appears only once the run is going: the pass ends the run silently, as any
@@ -182,7 +182,7 @@ TEST_F(BatchOverwriteGuardTest, ListedPictureThatTheRunWouldCreateStopsTheStart)
     // c.jpg is listed but missing; c.bmp's output would create it and a later pass would stamp
     // the stamped picture again.
     const QString c = source(QStringLiteral("c.bmp"), 200, 100);
-    WritePicture(src_ + QStringLiteral("/b.jpg"), 5, 5);
+    writePicture(src_ + QStringLiteral("/b.jpg"), 5, 5);
     const QString cJpg = src_ + QStringLiteral("/c.jpg");
     setList({c, bmp_, cJpg}, 0);
     ws_.session.dirPath = src_;
@@ -196,4 +196,4 @@ TEST_F(BatchOverwriteGuardTest, ListedPictureThatTheRunWouldCreateStopsTheStart)
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -1,6 +1,6 @@
 #include "tests/batch/batch_fixture.h"
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 using BatchStartTest = BatchTest;
@@ -169,4 +169,4 @@ TEST_F(BatchStartTest, StartInsideAYieldRunsANestedRunThenTheOuterRunEnds) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -1,6 +1,6 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
-#include "file_fixture.h"
+#include "tests/support/file_fixture.h"
 
 #include <QFileInfo>
 

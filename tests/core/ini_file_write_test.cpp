@@ -1,6 +1,6 @@
 #include "core/error.h"
 #include "core/ini_file.h"
-#include "file_fixture.h"
+#include "tests/support/file_fixture.h"
 
 #include <functional>
 

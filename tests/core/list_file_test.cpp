@@ -1,8 +1,6 @@
 #include "core/list_file.h"
 #include "core/error.h"
-#include "file_fixture.h"
-
-#include <ctime>
+#include "tests/support/file_fixture.h"
 
 namespace vm {
 namespace {
@@ -84,29 +82,6 @@ TEST_F(ListFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldList) {
     EXPECT_THROW(saveListFile(path(), {}), Error);
     EXPECT_EQ(readBytes(path()), "/a/1.jpg\r\n");
     EXPECT_EQ(contents(), QStringList{"list.txt"});
-}
-
-double threadCpuMilliseconds() {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Timed on the thread's own processor time so that other work on the machine does not count.
-// The first load in a process also pays for fresh memory pages, which in a virtual machine can
-// cost as much as the loading itself; the bound is for the loading, so one load goes first.
-TEST_F(ListFile, HundredThousandEntriesLoadQuickly) {
-    QStringList entries;
-    for (int i = 0; i < 100000; ++i)
-        entries.append(QStringLiteral("/home/user/Фото/Отпуск %1/IMG_%2.JPG").arg(i / 100).arg(i, 6, 10, QChar(u'0')));
-    saveListFile(path(), entries);
-    ASSERT_EQ(loadListFile(path()), entries);
-
-    const double start = threadCpuMilliseconds();
-    const QStringList loaded = loadListFile(path());
-    const double elapsed = threadCpuMilliseconds() - start;
-    EXPECT_EQ(loaded.size(), entries.size());
-    EXPECT_LT(elapsed, 100.0);
 }
 
 }  // namespace

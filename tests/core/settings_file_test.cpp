@@ -1,5 +1,5 @@
 #include "core/settings_file.h"
-#include "file_fixture.h"
+#include "tests/support/file_fixture.h"
 
 namespace vm {
 namespace {

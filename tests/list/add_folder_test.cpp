@@ -1,9 +1,7 @@
 #include "list/list_commands.h"
 #include "tests/list/workspace_fixture.h"
 
-#include <QElapsedTimer>
-
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 const QString kPrompt = QStringLiteral("folder: Выберите папку для добавления");
@@ -24,9 +22,9 @@ protected:
     QString folderOfFiveNames() {
         const QString folder = makeFolder(QStringLiteral("pictures"));
         for (const char* name : {"a.jpg", "B.JPG", ".x.jpg", "c.jpeg"})
-            WritePicture(folder + u'/' + QLatin1String(name), 16, 16);
+            writePicture(folder + u'/' + QLatin1String(name), 16, 16);
         makeFolder(QStringLiteral("pictures/d.jpg"));
-        WritePicture(folder + QStringLiteral("/d.jpg/inner.jpg"), 16, 16);
+        writePicture(folder + QStringLiteral("/d.jpg/inner.jpg"), 16, 16);
         return folder;
     }
 
@@ -62,7 +60,7 @@ TEST_F(AddFolderTest, AppendsTheJpgNamesOfTheFolderItselfAndShowsTheFirstEntry) 
 
 TEST_F(AddFolderTest, FolderEndingInASeparatorGivesDoubledSeparators) {
     const QString folder = makeFolder(QStringLiteral("root"));
-    WritePicture(folder + QStringLiteral("/only.jpg"), 16, 16);
+    writePicture(folder + QStringLiteral("/only.jpg"), 16, 16);
     dialogs_.folders.push_back(folder + u'/');
 
     addFolder(ws_);
@@ -75,8 +73,8 @@ TEST_F(AddFolderTest, EmptyListGetsTheFolderPictureShown) {
     ws_.list.clear();
     const QString folder = makeFolder(QStringLiteral("one"));
     const QString only = folder + QStringLiteral("/only.jpg");
-    WritePicture(only, 80, 60);
-    SetFileTime(only, pictureTime());
+    writePicture(only, 80, 60);
+    setFileTime(only, pictureTime());
     ws_.session.date = QStringLiteral("1");
     dialogs_.folders.push_back(folder);
 
@@ -118,24 +116,5 @@ TEST_F(AddFolderTest, NothingAddedStillShowsTheFirstEntry) {
     }
 }
 
-TEST_F(AddFolderTest, TwentyThousandPicturesAreAddedQuickly) {
-    const QString folder = makeFolder(QStringLiteral("many"));
-    constexpr int kCount = 20000;
-    for (int i = 0; i < kCount; ++i) {
-        QFile file(folder + QStringLiteral("/%1.jpg").arg(i, 5, 10, QChar(u'0')));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    dialogs_.folders.push_back(folder);
-
-    QElapsedTimer timer;
-    timer.start();
-    addFolder(ws_);
-    const qint64 elapsed = timer.elapsed();
-
-    EXPECT_EQ(ws_.list.count(), kCount + 2);
-    EXPECT_LT(elapsed, 1000) << "adding a folder of " << kCount << " pictures took " << elapsed << " ms";
-    expectFirstEntryShown();
-}
-
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

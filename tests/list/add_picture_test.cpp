@@ -2,7 +2,7 @@
 #include "list/list_commands.h"
 #include "tests/list/workspace_fixture.h"
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class AddPictureTest : public WorkspaceTest {
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"MenuDateTimeHidden", AddTrigger::Menu, "0", false, "04.03.2021 9:05:08", false, 35, false},
         AddCase{"ToolbarDateOnlyHidden", AddTrigger::Toolbar, "1", false, "04.03.2021 Hi", true, 35, false},
         AddCase{"MenuDateOnlyHidden", AddTrigger::Menu, "1", false, "04.03.2021 Hi", true, 200, true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(AddPictureTest, DateAndTimeStampGainsItsInscriptionWhenTheEntryIsShown) {
     const QString added = picture(QStringLiteral("added.jpg"), 400, 300);
@@ -153,7 +153,7 @@ TEST_F(AddPictureTest, PictureThatCannotBeLoadedThrowsAndLeavesListAndPreview) {
 // In date-and-time mode the time is read unchecked: the entry is in, the stamp is not.
 TEST_F(AddPictureTest, DateAndTimeModeThrowsForAnUnavailableFileTimeAfterAppending) {
     const QString old = picture(QStringLiteral("old.jpg"), 64, 48);
-    SetFileTime(old, QDateTime(QDate(1975, 6, 1), QTime(12, 0)));
+    setFileTime(old, QDateTime(QDate(1975, 6, 1), QTime(12, 0)));
     ws_.session.date = QStringLiteral("0");
     dialogs_.openPaths.push_back(old);
 
@@ -166,4 +166,4 @@ TEST_F(AddPictureTest, DateAndTimeModeThrowsForAnUnavailableFileTimeAfterAppendi
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

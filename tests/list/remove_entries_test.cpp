@@ -1,7 +1,7 @@
 #include "list/list_commands.h"
 #include "tests/list/workspace_fixture.h"
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 const QString kListEmpty = QStringLiteral("warn: Ошибка.Список пуст!");
@@ -170,4 +170,4 @@ TEST_F(RemoveTest, ClearListAsksAndEmptiesEverythingButTheStampsVisibility) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

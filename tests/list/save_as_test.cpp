@@ -10,7 +10,7 @@ namespace {
 using SaveAsTest = ExportTest;
 
 TEST_F(SaveAsTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
-    testing::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     Dialogs::SaveChoice last;
 
     saveStampedPictureAs(dialogs, true, last, label_, preview_, QStringLiteral("80"));
@@ -37,7 +37,7 @@ TEST_F(SaveAsTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
     for (const Case& c : cases) {
         dialogs.saveChoices.push_back(Dialogs::SaveChoice{dir_.filePath(c.name), c.type});
         saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
-        EXPECT_TRUE(readAll(dir_.filePath(c.written)).startsWith(c.magic)) << c.written.toStdString();
+        EXPECT_TRUE(test::readBytes(dir_.filePath(c.written)).startsWith(c.magic)) << c.written.toStdString();
         EXPECT_EQ(last.type, c.type);
     }
     saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));

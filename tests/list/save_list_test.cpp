@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class SaveListTest : public WorkspaceTest {
@@ -28,7 +28,7 @@ TEST_F(SaveListTest, WritesEveryEntryWithCrLfBesideTheProgramAndSaysNothing) {
 
     saveList(ws_);
 
-    EXPECT_EQ(fileBytes(listFile_), QByteArray("/p/a.jpg\r\n/p/a.jpg\r\n/p/b c.bmp\r\n"));
+    EXPECT_EQ(readBytes(listFile_), QByteArray("/p/a.jpg\r\n/p/a.jpg\r\n/p/b c.bmp\r\n"));
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
@@ -51,7 +51,7 @@ TEST_F(SaveListTest, FolderThatCannotBeWrittenIsIgnoredQuietly) {
     EXPECT_NO_THROW(saveList(ws_));
 
     ::chmod(folder.constData(), 0755);
-    EXPECT_EQ(fileBytes(listFile_), QByteArray("old\r\n"));
+    EXPECT_EQ(readBytes(listFile_), QByteArray("old\r\n"));
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 
     ws_.programFolder = pathOf(QStringLiteral("no such folder"));
@@ -60,4 +60,4 @@ TEST_F(SaveListTest, FolderThatCannotBeWrittenIsIgnoredQuietly) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

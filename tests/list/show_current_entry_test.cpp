@@ -1,7 +1,7 @@
 #include "list/list_commands.h"
 #include "tests/list/workspace_fixture.h"
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class ShowCurrentEntryTest : public WorkspaceTest {
@@ -85,4 +85,4 @@ TEST_F(ShowCurrentEntryTest, NoCurrentEntryDoesNothing) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

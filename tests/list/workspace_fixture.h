@@ -3,6 +3,7 @@
 #include "list/workspace.h"
 #include "picture/picture_loader.h"
 #include "stamp/regional_format.h"
+#include "tests/support/file_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_pictures.h"
 
@@ -21,18 +22,12 @@
 
 #include <cstdlib>
 
-namespace vm::testing {
+namespace vm::test {
 
 // The file time every test picture gets: an odd hour digit count and even seconds, so the
 // date-only cut and the even-second rounding both leave it as written.
 inline QDateTime pictureTime() {
     return QDateTime(QDate(2021, 3, 4), QTime(9, 5, 8));
-}
-
-inline QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
 }
 
 // JPEG pictures come back a few steps off the colour they were written in.
@@ -63,8 +58,8 @@ protected:
     // Writes a real picture under the temporary folder and gives it the test's file time.
     QString picture(const QString& name, int width, int height, QColor colour = Qt::gray) {
         const QString path = pathOf(name);
-        WritePicture(path, width, height, colour);
-        SetFileTime(path, pictureTime());
+        writePicture(path, width, height, colour);
+        setFileTime(path, pictureTime());
         return path;
     }
 
@@ -91,4 +86,4 @@ private:
     QTemporaryDir dir_;
 };
 
-}  // namespace vm::testing
+}  // namespace vm::test

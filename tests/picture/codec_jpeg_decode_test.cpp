@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <jerror.h>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 namespace vm {
@@ -174,10 +173,7 @@ TEST(CodecJpegDecode, ClaimedSizeIsCappedBeforeAnyAllocation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_EQ(errorOf([&] { decodeJpeg(test::withClaimedSize(c.jpeg, c.width, c.height)); }), jpegError(c.code));
-        EXPECT_LT(timer.elapsed(), 1000);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "stamp/export.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
+#include "tests/support/file_fixture.h"
 #include "tests/support/temp_pictures.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <QTemporaryDir>
 
 namespace vm {
-
-inline QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The first value of the first quantisation table in a JPEG file.
 inline int firstQuantValue(const QByteArray& jpeg) {
@@ -27,7 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         picture_ = dir_.filePath(QStringLiteral("plain.bmp"));
-        testing::WritePicture(picture_, 200, 100, Qt::white);
+        test::writePicture(picture_, 200, 100, Qt::white);
         preview_.load(picture_);
         StampFont font = StampFont::standard();
         font.font.setPixelSize(30);

@@ -71,7 +71,7 @@ TEST_F(ExportTest, LevelGivesTheQualityByItsLowEightBits) {
     for (const Case& c : cases) {
         const QString out = dir_.filePath(QStringLiteral("q"));
         exportStampedJpeg(out, label_, preview_, QString::fromLatin1(c.level));
-        EXPECT_EQ(firstQuantValue(readAll(out + QStringLiteral(".jpg"))), c.firstQuant) << c.level;
+        EXPECT_EQ(firstQuantValue(test::readBytes(out + QStringLiteral(".jpg"))), c.firstQuant) << c.level;
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(ExportTest, FailedWriteKeepsTheEarlierFile) {
     file.close();
     ::chmod(QFile::encodeName(target).constData(), 0444);
     EXPECT_THROW(exportStampedJpeg(target, label_, preview_, QStringLiteral("80")), Error);
-    EXPECT_EQ(readAll(target), QByteArray("earlier"));
+    EXPECT_EQ(test::readBytes(target), QByteArray("earlier"));
 
     EXPECT_THROW(exportStampedBmp(dir_.filePath(QStringLiteral("no/such/folder/x")), label_, preview_), Error);
 }

@@ -12,7 +12,7 @@ protected:
     // A preview showing a picture of the given width (the height does not matter here).
     void showPictureOfWidth(int width) {
         const QString path = dir_.filePath(QStringLiteral("w%1.bmp").arg(width));
-        testing::WritePicture(path, width, 4);
+        test::writePicture(path, width, 4);
         preview_.load(path);
     }
 

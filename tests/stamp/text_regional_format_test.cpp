@@ -64,9 +64,9 @@ TEST(RegionalFormatTest, RefreshComposesWithTheGivenFormat) {
     SessionState session;
     session.currentPicture = dir.filePath(QStringLiteral("photo.bmp"));
     session.date = kDateAndTime;
-    testing::WritePicture(session.currentPicture, 4, 4);
+    test::writePicture(session.currentPicture, 4, 4);
     const QDateTime taken(QDate(2021, 3, 4), QTime(21, 5, 8));
-    testing::SetFileTime(session.currentPicture, taken);
+    test::setFileTime(session.currentPicture, taken);
     StampLabel label;
     for (const char* locale : {"ru_RU", "ko_KR", "en_US"}) {
         const RegionalFormat format = RegionalFormat::fromLocale(QLocale(QString::fromLatin1(locale)));

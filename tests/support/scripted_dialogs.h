@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace vm::testing {
+namespace vm::test {
 
 // Dialogs that answer as a test tells them and record what was shown, one line per message:
 // "warn: <text>", "inform: <text>", "ask: <text>", "error: <text>", "open", "save", "folder: <prompt>".
@@ -69,4 +69,4 @@ private:
     }
 };
 
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <stdexcept>
 
-namespace vm::testing {
+namespace vm::test {
 
-void WritePicture(const QString& path, int width, int height, QColor colour) {
+void writePicture(const QString& path, int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     const CanvasRows rows{width, height, [&image](int y) { return image.constScanLine(y); }};
@@ -19,10 +19,10 @@ void WritePicture(const QString& path, int width, int height, QColor colour) {
     writeFileAtomically(path, bytes);
 }
 
-void SetFileTime(const QString& path, const QDateTime& localTime) {
+void setFileTime(const QString& path, const QDateTime& localTime) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(localTime, QFileDevice::FileModificationTime))
         throw std::runtime_error("cannot set the file time of " + path.toStdString());
 }
 
-}  // namespace vm::testing
+}  // namespace vm::test

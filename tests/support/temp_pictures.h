@@ -5,12 +5,12 @@
 #include <QImage>
 #include <QString>
 
-namespace vm::testing {
+namespace vm::test {
 
 // Writes a plain picture as a real JPEG or BMP file (chosen by the extension) for tests to load.
-void WritePicture(const QString& path, int width, int height, QColor colour = Qt::gray);
+void writePicture(const QString& path, int width, int height, QColor colour = Qt::gray);
 
 // Sets a file's modification time (local time).
-void SetFileTime(const QString& path, const QDateTime& localTime);
+void setFileTime(const QString& path, const QDateTime& localTime);
 
-}  // namespace vm::testing
+}  // namespace vm::test

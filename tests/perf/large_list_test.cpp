@@ -3,7 +3,7 @@
 
 #include <QElapsedTimer>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 constexpr int kEntries = 100000;
@@ -75,4 +75,4 @@ TEST_F(LargeListRemoveTest, EveryOtherEntry) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

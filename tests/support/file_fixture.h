@@ -13,10 +13,10 @@
 
 namespace vm::test {
 
+// A file's bytes; "<missing>" when it cannot be read, which no expected content equals.
 inline QByteArray readBytes(const QString& path) {
     QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 inline void writeBytes(const QString& path, const QByteArray& bytes) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace vm {
+
+// What the program says to the user, in one place. The Russian texts are the program's own
+// and are shown exactly as they stand.
+namespace message {
+
+inline const QString kListEmpty = QStringLiteral("Ошибка.Список пуст!");
+inline const QString kChoosePictures = QStringLiteral("Выберите картинки из списка!");
+inline const QString kAskRemove = QStringLiteral("Вы уверены, что хотите удалить выбраные картинки?");
+inline const QString kAskClear = QStringLiteral("Вы уверены, что хотите очистить весь список?");
+inline const QString kChooseFolderToAdd = QStringLiteral("Выберите папку для добавления");
+inline const QString kChooseOutputFolder = QStringLiteral("Выберите папку для сохранения картинок");
+inline const QString kNoPictures = QStringLiteral("Вы не выбрали картинки!");
+inline const QString kNoOutputFolder = QStringLiteral("Вы не указали папку для сохранения картинок!");
+inline const QString kOnlyOnePicture = QStringLiteral("Вы выбрали только одну картинку!");
+inline const QString kOutputsWouldReplaceListed =
+    QStringLiteral("Выберите другую папку для сохранения: картинки из списка будут перезаписаны!");
+inline const QString kBatchDone = QStringLiteral("Успешно завершено!");
+inline const QString kHelpFileMissing = QStringLiteral("Не найден файл помощи!");
+
+// Errors that reach the error box carry the system's own wording.
+inline QString cannotOpenFile(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+}
+inline QString cannotCreateFile(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+}
+inline QString cannotReadDate(const QString& path) {
+    return QStringLiteral("Cannot read the date of \"%1\"").arg(path);
+}
+
+}  // namespace message
+
+// The system's description of an errno value, in the user's language.
+QString systemMessage(int error);
+
+}  // namespace vm

@@ -1,0 +1,28 @@
+// libFuzzer target for the BMP decoder, as the program calls it on a .bmp file's bytes.
+// Built from the repository root (not part of the CMake build):
+//   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+//     -I. $(pkg-config --cflags Qt6Gui) fuzz/bmp_fuzz.cpp picture/bmp_decoder.cpp picture/flatten_on_white.cpp \
+//     $(pkg-config --libs Qt6Gui) -o build-fuzz/bmp_fuzz
+// Run: build-fuzz/bmp_fuzz -jobs=1 -max_total_time=600 build-fuzz/corpus/bmp fuzz/seeds/bmp
+
+#include "core/error.h"
+#include "fuzz/picture_checks.h"
+#include "picture/bmp_decoder.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QImage image;
+    try {
+        image = vm::decodeBmp(QByteArrayView(data, qsizetype(size)));
+    } catch (const vm::Error& e) {
+        if (e.message() != QStringLiteral("Bitmap image is not valid")) vm::fuzz::fail("unexpected message");
+        return 0;
+    }
+    vm::fuzz::checkPicture(image);
+    // No picture outgrows its data: an uncompressed pixel takes at least 1 bit, and a two-byte
+    // run-length code yields at most 255 pixels.
+    if (qint64{image.width()} * image.height() > qint64(size) * 128) vm::fuzz::fail("more pixels than the data holds");
+    return 0;
+}

@@ -1,0 +1,35 @@
+#include "core/list_file.h"
+#include "tests/support/file_fixture.h"
+
+#include <ctime>
+
+namespace vm {
+namespace {
+
+double threadCpuMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+using ListFilePerf = test::FolderTest;
+
+// Timed on the thread's own processor time so that other work on the machine does not count.
+// The first load in a process also pays for fresh memory pages, which in a virtual machine can
+// cost as much as the loading itself; the bound is for the loading, so one load goes first.
+TEST_F(ListFilePerf, HundredThousandEntriesLoadQuickly) {
+    QStringList entries;
+    for (int i = 0; i < 100000; ++i)
+        entries.append(QStringLiteral("/home/user/Фото/Отпуск %1/IMG_%2.JPG").arg(i / 100).arg(i, 6, 10, QChar(u'0')));
+    saveListFile(pathOf("list.txt"), entries);
+    ASSERT_EQ(loadListFile(pathOf("list.txt")), entries);
+
+    const double start = threadCpuMilliseconds();
+    const QStringList loaded = loadListFile(pathOf("list.txt"));
+    const double elapsed = threadCpuMilliseconds() - start;
+    EXPECT_EQ(loaded.size(), entries.size());
+    EXPECT_LT(elapsed, 100.0);
+}
+
+}  // namespace
+}  // namespace vm
