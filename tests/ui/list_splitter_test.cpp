@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 // A main area 600 pixels wide with the list at its initial 305.
@@ -107,4 +107,4 @@ TEST_F(ListSplitterTest, EscEndsTheDragWithoutAChange) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <vector>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 // One key: a character typed with Alt held, alone, or a press and release of Alt by itself.
@@ -96,7 +96,7 @@ const TypingCase kTypingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuTypingTest, ::testing::ValuesIn(kTypingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Several matches inside one drop-down do not occur in the program's menus, so the rules
 // themselves are checked on captions made for it.
@@ -144,4 +144,4 @@ TEST_F(TypedMatchesTest, SeveralMatchesAreVisitedInTurnFromTheHighlightedOne) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

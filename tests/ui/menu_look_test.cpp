@@ -9,7 +9,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << text.toStdString();
 }
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 QColor pixel(const QImage& image, int x, int y) {
@@ -145,7 +145,7 @@ TEST_P(MenuLookTest, BarItemsArePlainHotOrOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, MenuLookTest, ::testing::ValuesIn(QStyleFactory::keys()),
-                         [](const auto& info) { return info.param.toStdString(); });
+                         [](const auto& testInfo) { return testInfo.param.toStdString(); });
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QToolTip>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class StatusHintsTest : public WindowFixture {
@@ -83,4 +83,4 @@ TEST_F(StatusHintsTest, NoTooltipShowsAnywhereInTheWindow) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace vm::testing {
+namespace vm::test {
 namespace {
 
 class ToolbarTest : public WindowFixture {
@@ -137,4 +137,4 @@ TEST_F(ToolbarTest, ShownButtonsArePackedFromTheLeftWithStopAfterAbout) {
 }
 
 }  // namespace
-}  // namespace vm::testing
+}  // namespace vm::test

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <memory>
 
-namespace vm::testing {
+namespace vm::test {
 
 // The main window as start-up leaves it (menu attached), shown and active, with dialogs that
 // only record what they were asked.
@@ -65,4 +65,4 @@ protected:
     std::unique_ptr<MainWindow> window_;
 };
 
-}  // namespace vm::testing
+}  // namespace vm::test
