@@ -16,7 +16,7 @@ namespace {
 
 // Each drop-down item's caption and the name of its icon. The floppy disk serves two items.
 QString iconForCaption(QString caption) {
-    static const QHash<QString, QString> icons{
+    static const QHash<QString, QString> kIcons{
         {QStringLiteral("Cохранить как..."), QStringLiteral("save")},
         {QStringLiteral("Выбрать папку для сохранения картинок"), QStringLiteral("output_folder")},
         {QStringLiteral("Файл"), QStringLiteral("add_file")},
@@ -32,7 +32,7 @@ QString iconForCaption(QString caption) {
         {QStringLiteral("Написать письмо"), QStringLiteral("write_mail")},
         {QStringLiteral("О программе"), QStringLiteral("about")},
     };
-    return icons.value(caption.remove(u'&'));
+    return kIcons.value(caption.remove(u'&'));
 }
 
 QIcon menuIcon(const QString& name) {

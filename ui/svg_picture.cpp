@@ -12,8 +12,8 @@ static void loadWindowPictures() {
 namespace vm {
 
 QImage renderWindowPicture(const QString& name, int width, int height) {
-    static const bool loaded = (loadWindowPictures(), true);
-    Q_UNUSED(loaded);
+    static const bool kLoaded = (loadWindowPictures(), true);
+    Q_UNUSED(kLoaded);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/window/%1.svg").arg(name));

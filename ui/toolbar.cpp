@@ -9,13 +9,13 @@ namespace {
 
 // Each button's word and the name of its pair of drawings.
 QString iconForWord(const QString& word) {
-    static const QHash<QString, QString> icons{
+    static const QHash<QString, QString> kIcons{
         {QStringLiteral("Добавить"), QStringLiteral("add")},    {QStringLiteral("Удалить"), QStringLiteral("remove")},
         {QStringLiteral("Шрифт"), QStringLiteral("font")},      {QStringLiteral("Формат"), QStringLiteral("format")},
         {QStringLiteral("Начать"), QStringLiteral("start")},    {QStringLiteral("Стоп"), QStringLiteral("stop")},
         {QStringLiteral("О проекте"), QStringLiteral("about")},
     };
-    return icons.value(word);
+    return kIcons.value(word);
 }
 
 }  // namespace

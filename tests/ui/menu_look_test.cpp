@@ -4,8 +4,8 @@
 #include <QStyleFactory>
 #include <cmath>
 
-// Style names read as text in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
+// Style names read as text in the failure messages; GoogleTest finds the printer by this name.
+inline void PrintTo(const QString& text, std::ostream* out) {  // NOLINT(readability-identifier-naming)
     *out << text.toStdString();
 }
 
