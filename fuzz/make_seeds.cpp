@@ -49,7 +49,7 @@ QByteArray png(const QImage& image) {
 }
 
 QByteArray iconDib(int bits, const Rows& colour, bool withMask, std::vector<QRgb> table = {},
-                   std::vector<std::uint32_t> masks = {}, std::uint32_t compression = kBiRgb) {
+                   std::vector<std::uint32_t> masks = {}, std::uint32_t compression = BiRgb) {
     const int width = int(colour[0].size()), height = int(colour.size());
     QByteArray data = packRows(colour, bits);
     if (withMask) data += packRows(indices(width, height, 2), 1);
@@ -68,32 +68,32 @@ void write(const char* folder, const char* name, const QByteArray& bytes) {
 }  // namespace
 
 int main() {
-    write("bmp", "core_4bit.bmp", bmpFile({12, 5, 3, 4, kBiRgb, 0, palette(8), {}, packRows(indices(5, 3, 8), 4)}));
-    write("bmp", "core_24bit.bmp", bmpFile({12, 3, 2, 24, kBiRgb, 0, {}, {}, packRows(pixels(3, 2, 0x10203), 24)}));
-    write("bmp", "1bit.bmp", bmpFile({40, 9, 2, 1, kBiRgb, 2, palette(2), {}, packRows(indices(9, 2, 2), 1)}));
-    write("bmp", "2bit_no_count.bmp", bmpFile({40, 5, 2, 2, kBiRgb, 0, palette(4), {}, packRows(indices(5, 2, 4), 2)}));
+    write("bmp", "core_4bit.bmp", bmpFile({12, 5, 3, 4, BiRgb, 0, palette(8), {}, packRows(indices(5, 3, 8), 4)}));
+    write("bmp", "core_24bit.bmp", bmpFile({12, 3, 2, 24, BiRgb, 0, {}, {}, packRows(pixels(3, 2, 0x10203), 24)}));
+    write("bmp", "1bit.bmp", bmpFile({40, 9, 2, 1, BiRgb, 2, palette(2), {}, packRows(indices(9, 2, 2), 1)}));
+    write("bmp", "2bit_no_count.bmp", bmpFile({40, 5, 2, 2, BiRgb, 0, palette(4), {}, packRows(indices(5, 2, 4), 2)}));
     write("bmp", "8bit_top_down.bmp",
-          bmpFile({40, 5, -3, 8, kBiRgb, 8, palette(8), {}, packRows(indices(5, 3, 8), 8, true)}));
+          bmpFile({40, 5, -3, 8, BiRgb, 8, palette(8), {}, packRows(indices(5, 3, 8), 8, true)}));
     write("bmp", "rle8.bmp",
-          bmpFile({40, 6, 3, 8, kBiRle8, 8, palette(8), {}, bytesOf({3, 2, 0, 3, 4, 5, 6, 0, 0, 0, 2, 3,
-                                                                     0, 2, 1, 0, 1, 7, 0, 0, 8, 1, 0, 1})}));
+          bmpFile({40, 6, 3, 8, BiRle8, 8, palette(8), {}, bytesOf({3, 2, 0, 3, 4, 5, 6, 0, 0, 0, 2, 3,
+                                                                    0, 2, 1, 0, 1, 7, 0, 0, 8, 1, 0, 1})}));
     write("bmp", "rle4.bmp",
-          bmpFile({40, 7, 3, 4, kBiRle4, 8, palette(8), {}, bytesOf({5,    0x23, 0, 2, 2, 0, 0, 0,    0, 3,
-                                                                     0x45, 0x60, 0, 2, 1, 1, 2, 0x77, 0, 1})}));
-    write("bmp", "16bit_555.bmp", bmpFile({40, 3, 2, 16, kBiRgb, 0, {}, {}, packRows(pixels(3, 2, 0x1234), 16)}));
+          bmpFile({40, 7, 3, 4, BiRle4, 8, palette(8), {}, bytesOf({5,    0x23, 0, 2, 2, 0, 0, 0,    0, 3,
+                                                                    0x45, 0x60, 0, 2, 1, 1, 2, 0x77, 0, 1})}));
+    write("bmp", "16bit_555.bmp", bmpFile({40, 3, 2, 16, BiRgb, 0, {}, {}, packRows(pixels(3, 2, 0x1234), 16)}));
     write("bmp", "16bit_565_v3.bmp",
-          bmpFile({56, 3, 2, 16, kBiBitFields, 0, {}, {0xF800, 0x07E0, 0x001F}, packRows(pixels(3, 2, 0x4321), 16)}));
+          bmpFile({56, 3, 2, 16, BiBitFields, 0, {}, {0xF800, 0x07E0, 0x001F}, packRows(pixels(3, 2, 0x4321), 16)}));
     write(
         "bmp", "16bit_4444_v3.bmp",
         bmpFile(
-            {56, 3, 2, 16, kBiBitFields, 0, {}, {0x0F00, 0x00F0, 0x000F, 0xF000}, packRows(pixels(3, 2, 0x1111), 16)}));
-    write("bmp", "32bit.bmp", bmpFile({40, 3, 2, 32, kBiRgb, 0, {}, {}, packRows(pixels(3, 2, 0x01020304), 32)}));
+            {56, 3, 2, 16, BiBitFields, 0, {}, {0x0F00, 0x00F0, 0x000F, 0xF000}, packRows(pixels(3, 2, 0x1111), 16)}));
+    write("bmp", "32bit.bmp", bmpFile({40, 3, 2, 32, BiRgb, 0, {}, {}, packRows(pixels(3, 2, 0x01020304), 32)}));
     write("bmp", "32bit_alpha_v4.bmp",
           bmpFile({108,
                    3,
                    2,
                    32,
-                   kBiBitFields,
+                   BiBitFields,
                    0,
                    {},
                    {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
@@ -103,12 +103,12 @@ int main() {
                    3,
                    2,
                    32,
-                   kBiAlphaBitFields,
+                   BiAlphaBitFields,
                    0,
                    {},
                    {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
                    packRows(pixels(3, 2, 0x0A0B0C0D), 32)}));
-    write("bmp", "8bit_v5.bmp", bmpFile({124, 4, 2, 8, kBiRgb, 8, palette(8), {}, packRows(indices(4, 2, 8), 8)}));
+    write("bmp", "8bit_v5.bmp", bmpFile({124, 4, 2, 8, BiRgb, 8, palette(8), {}, packRows(indices(4, 2, 8), 8)}));
 
     const Rows argb = pixels(4, 3, 0x40302010);
     write("ico", "1bit.ico", icoFile({{9, 2, 1, iconDib(1, indices(9, 2, 2), true, palette(2))}}));
@@ -119,7 +119,7 @@ int main() {
     write("ico", "32bit_no_mask.ico", icoFile({{4, 3, 32, iconDib(32, argb, false)}}));
     write("ico", "32bit_zero_alpha.ico", icoFile({{4, 3, 32, iconDib(32, pixels(4, 3, 0x00010203), true)}}));
     write("ico", "16bit_565.ico",
-          icoFile({{3, 2, 16, iconDib(16, pixels(3, 2, 0x4321), true, {}, {0xF800, 0x07E0, 0x001F}, kBiBitFields)}}));
+          icoFile({{3, 2, 16, iconDib(16, pixels(3, 2, 0x4321), true, {}, {0xF800, 0x07E0, 0x001F}, BiBitFields)}}));
     QImage rgba(4, 3, QImage::Format_ARGB32);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) rgba.setPixel(x, y, qRgba(60 * x, 80 * y, 200, 85 * x));

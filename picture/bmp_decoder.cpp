@@ -13,7 +13,7 @@
 namespace vm {
 namespace {
 
-enum Compression : quint32 { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, AlphaBitFields = 6 };
 
 constexpr qint64 kFileHeaderBytes = 14;
 
@@ -50,7 +50,7 @@ struct DibHeader {
     qint64 height = 0;  // of the picture: for an icon, without the mask rows
     bool topDown = false;
     int bits = 0;
-    quint32 compression = kRgb;
+    quint32 compression = Rgb;
     qint64 colourCount = 0;  // as stored; 0 when none is given
     int paletteEntryBytes = 4;
     qint64 tableStart = 0;  // after the header and any masks that follow it
@@ -76,12 +76,12 @@ void checkMasks(const std::array<quint32, 4>& masks) {
 
 std::array<quint32, 4> readMasks(QByteArrayView dib, quint32 headerSize, DibHeader& header) {
     std::array<quint32, 4> masks{};
-    if (header.compression == kBitFields || header.compression == kAlphaBitFields) {
+    if (header.compression == BitFields || header.compression == AlphaBitFields) {
         if (headerSize >= 52) {
             for (int i = 0; i < 3; ++i) masks[i] = u32(dib, 40 + 4 * i);
             if (headerSize >= 56) masks[3] = u32(dib, 52);
         } else {
-            const int count = header.compression == kAlphaBitFields ? 4 : 3;
+            const int count = header.compression == AlphaBitFields ? 4 : 3;
             if (dib.size() < header.tableStart + 4 * count) throwNotValid();
             for (int i = 0; i < count; ++i) masks[i] = u32(dib, header.tableStart + 4 * i);
             header.tableStart += 4 * count;
@@ -125,16 +125,16 @@ DibHeader readDibHeader(QByteArrayView dib, bool icon) {
 
     if (!isKnownDepth(header.bits)) throwNotValid();
     switch (header.compression) {
-        case kRgb:
+        case Rgb:
             break;
-        case kRle8:
+        case Rle8:
             if (header.bits != 8 || icon) throwNotValid();
             break;
-        case kRle4:
+        case Rle4:
             if (header.bits != 4 || icon) throwNotValid();
             break;
-        case kBitFields:
-        case kAlphaBitFields:
+        case BitFields:
+        case AlphaBitFields:
             if (header.bits != 16 && header.bits != 32) throwNotValid();
             break;
         default:
@@ -144,7 +144,7 @@ DibHeader readDibHeader(QByteArrayView dib, bool icon) {
     header.tableStart = headerSize;
     header.masks = readMasks(dib, headerSize, header);
     // In an icon the fourth byte of a 32-bit pixel is alpha (unless it is 0 everywhere).
-    if (icon && header.bits == 32 && header.compression == kRgb) header.masks[3] = 0xFF000000;
+    if (icon && header.bits == 32 && header.compression == Rgb) header.masks[3] = 0xFF000000;
     return header;
 }
 
@@ -262,7 +262,7 @@ bool decodeRows(QByteArrayView data, const DibHeader& header, const Palette& pal
 // Whatever the codes skip keeps palette entry 0. The data must reach the end of the bitmap or
 // the last pixel; running out before is damage.
 void decodeRunLength(QByteArrayView data, const DibHeader& header, const Palette& palette, Canvas& canvas) {
-    const bool rle4 = header.compression == kRle4;
+    const bool rle4 = header.compression == Rle4;
     const int width = canvas.width();
     const qint64 height = canvas.height();
     for (qint64 row = 0; row < height; ++row) std::fill_n(canvas.row(row), width, palette[0]);
@@ -351,7 +351,7 @@ QImage decodeBmp(QByteArrayView bytes) {
     const Palette palette = readPalette(dib, header);
     const QByteArrayView data = dib.sliced(pixelStart);
 
-    if (header.compression == kRle4 || header.compression == kRle8) {
+    if (header.compression == Rle4 || header.compression == Rle8) {
         // Codes that skip pixels could claim any size on a few bytes; a real picture never does.
         const qint64 mostPixels = data.size() / 2 * kLongestRun;
         if (header.width * header.height > mostPixels) throwNotValid();

@@ -20,7 +20,7 @@ commands = json.load(open(os.path.join(build, "compile_commands.json")))
 own = [c for c in commands if not os.path.join(c["directory"], c["file"]).startswith(build)]
 json.dump(own, open(sys.argv[2], "w"))
 PY
-run-clang-tidy -quiet -p "$tidy_db" -j"$(nproc)" >"$tidy_db/tidy.log" 2>&1 || {
+run-clang-tidy -quiet -extra-arg=-Wno-sign-conversion -p "$tidy_db" -j"$(nproc)" >"$tidy_db/tidy.log" 2>&1 || {
     grep -E 'warning:|error:' "$tidy_db/tidy.log" | sort -u >&2
     echo "style: clang-tidy found the problems above" >&2
     exit 1

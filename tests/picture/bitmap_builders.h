@@ -51,7 +51,7 @@ struct Dib {
     QByteArray pixels;                 // whatever follows the palette
 };
 
-enum : std::uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitFields = 3, kBiAlphaBitFields = 6 };
+enum : std::uint32_t { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitFields = 3, BiAlphaBitFields = 6 };
 
 inline QByteArray headerOf(const Dib& d) {
     QByteArray out;

@@ -13,15 +13,15 @@
 namespace vm {
 namespace {
 
+using test::BiAlphaBitFields;
+using test::BiBitFields;
+using test::BiRgb;
+using test::BiRle4;
+using test::BiRle8;
 using test::bmpFile;
 using test::bytesOf;
 using test::Dib;
 using test::errorOf;
-using test::kBiAlphaBitFields;
-using test::kBiBitFields;
-using test::kBiRgb;
-using test::kBiRle4;
-using test::kBiRle8;
 using test::packRows;
 
 const std::string kNotValid = "Bitmap image is not valid";
@@ -120,7 +120,7 @@ Valid paletted(const char* name, std::uint32_t headerSize, int bits, std::uint32
           5,
           topDown ? -3 : 3,
           std::uint16_t(bits),
-          kBiRgb,
+          BiRgb,
           colourCount,
           palette,
           {},
@@ -150,7 +150,7 @@ Valid bitFields(const char* name, std::uint32_t headerSize, int bits, std::uint3
 
 Valid runLength(const char* name, int width, int height, std::uint32_t compression, const QByteArray& data,
                 const Colours& expected) {
-    Dib d{40, width, height, std::uint16_t(compression == kBiRle8 ? 8 : 4), compression, 16, kPalette, {}, data};
+    Dib d{40, width, height, std::uint16_t(compression == BiRle8 ? 8 : 4), compression, 16, kPalette, {}, data};
     return {name, bmpFile(d), expected};
 }
 
@@ -160,26 +160,26 @@ std::vector<Valid> runLengthCases() {
     const QRgb o = kOrange, r = kRed, g = kGreen, b = kBlue, y = kPalette[5], c = kPalette[6], m = kPalette[7];
     std::vector<Valid> cases;
     cases.push_back(
-        runLength("RLE8: runs, an odd absolute run, a delta, end of line, a run cut at the row's end", 6, 3, kBiRle8,
+        runLength("RLE8: runs, an odd absolute run, a delta, end of line, a run cut at the row's end", 6, 3, BiRle8,
                   bytesOf({0x03, 0x02, 0x00, 0x03, 0x04, 0x05, 0x06, 0x00, 0x00, 0x00,  // bottom row
                            0x02, 0x03, 0x00, 0x02, 0x01, 0x00, 0x01, 0x07, 0x00, 0x00,  // middle row
                            0x08, 0x01, 0x00, 0x01}),                                    // top row, end
                   {{kWhite, kWhite, kWhite, kWhite, kWhite, kWhite}, {g, g, o, m, o, o}, {r, r, r, b, y, c}}));
-    cases.push_back(runLength("RLE4: alternating runs, deltas within and across rows, end of bitmap", 7, 3, kBiRle4,
+    cases.push_back(runLength("RLE4: alternating runs, deltas within and across rows, end of bitmap", 7, 3, BiRle4,
                               bytesOf({0x05, 0x23, 0x00, 0x02, 0x02, 0x00, 0x00, 0x00,  // bottom row
                                        0x00, 0x03, 0x45, 0x60, 0x00, 0x02, 0x01, 0x01,  // middle row, then to the top
                                        0x02, 0x77, 0x00, 0x01}),
                               {{o, o, o, o, m, m, o}, {b, y, c, o, o, o, o}, {r, g, r, g, r, o, o}}));
-    cases.push_back(runLength("RLE4: end of bitmap at once leaves everything entry 0", 3, 2, kBiRle4,
+    cases.push_back(runLength("RLE4: end of bitmap at once leaves everything entry 0", 3, 2, BiRle4,
                               bytesOf({0x00, 0x01}), {{o, o, o}, {o, o, o}}));
-    cases.push_back(runLength("RLE8, top-down", 2, -2, kBiRle8,
+    cases.push_back(runLength("RLE8, top-down", 2, -2, BiRle8,
                               bytesOf({0x02, 0x02, 0x00, 0x00, 0x01, 0x03, 0x00, 0x01}), {{r, r}, {g, o}}));
-    cases.push_back(runLength("RLE8 that ends with the last pixel, without an end code", 2, 1, kBiRle8,
+    cases.push_back(runLength("RLE8 that ends with the last pixel, without an end code", 2, 1, BiRle8,
                               bytesOf({0x02, 0x04}), {{b, b}}));
-    cases.push_back(runLength("RLE8 index beyond the palette is black", 2, 1, kBiRle8,
+    cases.push_back(runLength("RLE8 index beyond the palette is black", 2, 1, BiRle8,
                               bytesOf({0x01, 0x03, 0x01, 0xC8, 0x00, 0x01}), {{g, kBlack}}));
     // Two codes of 255 pixels each fill exactly the most the data can encode.
-    cases.push_back(runLength("RLE8 at the bound: 510 pixels from 4 bytes", 510, 1, kBiRle8,
+    cases.push_back(runLength("RLE8 at the bound: 510 pixels from 4 bytes", 510, 1, BiRle8,
                               bytesOf({0xFF, 0x01, 0xFF, 0x01}), {std::vector<QRgb>(510, kWhite)}));
     return cases;
 }
@@ -206,65 +206,65 @@ std::vector<Valid> validCases() {
     const Colours rgbColours = {{kRed, kGreen, kBlue, qRgb(128, 128, 128), qRgb(0x12, 0x34, 0x56)},
                                 {kBlack, kWhite, qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 0)}};
     cases.push_back(
-        {"24 bits, 12-byte OS/2 header", bmpFile({12, 5, 2, 24, kBiRgb, 0, {}, {}, packRows(rgb, 24)}), rgbColours});
-    cases.push_back({"24 bits", bmpFile({40, 5, 2, 24, kBiRgb, 0, {}, {}, packRows(rgb, 24)}), rgbColours});
+        {"24 bits, 12-byte OS/2 header", bmpFile({12, 5, 2, 24, BiRgb, 0, {}, {}, packRows(rgb, 24)}), rgbColours});
+    cases.push_back({"24 bits", bmpFile({40, 5, 2, 24, BiRgb, 0, {}, {}, packRows(rgb, 24)}), rgbColours});
     cases.push_back(
-        {"24 bits, top-down", bmpFile({40, 5, -2, 24, kBiRgb, 0, {}, {}, packRows(rgb, 24, true)}), rgbColours});
+        {"24 bits, top-down", bmpFile({40, 5, -2, 24, BiRgb, 0, {}, {}, packRows(rgb, 24, true)}), rgbColours});
     // A palette in a true-colour file only helps displays of few colours; the pixels are read
     // at the pixel offset, past it.
     cases.push_back({"24 bits with an optional palette",
-                     bmpFile({40, 5, 2, 24, kBiRgb, 2, {kBlack, kWhite}, {}, packRows(rgb, 24)}), rgbColours});
+                     bmpFile({40, 5, 2, 24, BiRgb, 2, {kBlack, kWhite}, {}, packRows(rgb, 24)}), rgbColours});
     {
         // Bytes between the palette and the pixels are skipped.
-        Dib d{40, 5, 3, 4, kBiRgb, 16, kPalette, {}, QByteArray(6, '\x5A') + packRows(indexRows(16), 4)};
+        Dib d{40, 5, 3, 4, BiRgb, 16, kPalette, {}, QByteArray(6, '\x5A') + packRows(indexRows(16), 4)};
         cases.push_back(
             {"4 bits, pixels after a gap", bmpFile(d, 14 + 40 + 64 + 6), coloursOf(indexRows(16), kPalette)});
     }
 
-    cases.push_back(bitFields("16 bits, 5-5-5; the top bit is unused", 40, 16, kBiRgb, {}, k555Pixels, k555Colours));
-    cases.push_back(bitFields("16 bits, 52-byte header without bit fields ignores its masks", 52, 16, kBiRgb, k565Masks,
+    cases.push_back(bitFields("16 bits, 5-5-5; the top bit is unused", 40, 16, BiRgb, {}, k555Pixels, k555Colours));
+    cases.push_back(bitFields("16 bits, 52-byte header without bit fields ignores its masks", 52, 16, BiRgb, k565Masks,
                               k555Pixels, k555Colours));
-    cases.push_back(bitFields("16 bits, 5-6-5 masks after a 40-byte header", 40, 16, kBiBitFields, k565Masks,
-                              k565Pixels, k565Colours));
+    cases.push_back(bitFields("16 bits, 5-6-5 masks after a 40-byte header", 40, 16, BiBitFields, k565Masks, k565Pixels,
+                              k565Colours));
     cases.push_back(
-        bitFields("16 bits, 5-6-5 in a 52-byte header", 52, 16, kBiBitFields, k565Masks, k565Pixels, k565Colours));
+        bitFields("16 bits, 5-6-5 in a 52-byte header", 52, 16, BiBitFields, k565Masks, k565Pixels, k565Colours));
     cases.push_back(
-        bitFields("16 bits, 5-6-5 in a 56-byte header", 56, 16, kBiBitFields, k565Masks, k565Pixels, k565Colours));
+        bitFields("16 bits, 5-6-5 in a 56-byte header", 56, 16, BiBitFields, k565Masks, k565Pixels, k565Colours));
     // An alpha mask above the 16 bits a pixel has selects nothing.
-    cases.push_back(bitFields("16 bits, 5-6-5 in a 108-byte header, alpha mask beyond the pixel", 108, 16, kBiBitFields,
+    cases.push_back(bitFields("16 bits, 5-6-5 in a 108-byte header, alpha mask beyond the pixel", 108, 16, BiBitFields,
                               {0xF800, 0x07E0, 0x001F, 0xFF000000}, k565Pixels, k565Colours));
-    cases.push_back(bitFields("16 bits, 4-4-4-4 in a 56-byte header, opaque", 56, 16, kBiBitFields, k4444Masks,
+    cases.push_back(bitFields("16 bits, 4-4-4-4 in a 56-byte header, opaque", 56, 16, BiBitFields, k4444Masks,
                               {{0xFF00, 0xF0F0, 0xF00F, 0xF777, 0xFFFF}},
                               {{kRed, kGreen, kBlue, qRgb(119, 119, 119), kWhite}}));
-    cases.push_back(bitFields("16 bits, 4-4-4-4 in a 56-byte header, alpha 0 everywhere: opaque", 56, 16, kBiBitFields,
+    cases.push_back(bitFields("16 bits, 4-4-4-4 in a 56-byte header, alpha 0 everywhere: opaque", 56, 16, BiBitFields,
                               k4444Masks, {{0x0F00, 0x00F0, 0x000F, 0x0777, 0x0000}},
                               {{kRed, kGreen, kBlue, qRgb(119, 119, 119), kBlack}}));
-    cases.push_back(bitFields("16 bits, 4-4-4-4 in a 56-byte header, some alpha: drawn over white", 56, 16,
-                              kBiBitFields, k4444Masks, {{0xFF00, 0x0F00, 0x80F0, 0xF00F, 0x0000}},
+    cases.push_back(bitFields("16 bits, 4-4-4-4 in a 56-byte header, some alpha: drawn over white", 56, 16, BiBitFields,
+                              k4444Masks, {{0xFF00, 0x0F00, 0x80F0, 0xF00F, 0x0000}},
                               {{kRed, kWhite, qRgb(119, 255, 119), kBlue, kWhite}}));
 
     const Rows argbGarbage = {{0x12FF0000, 0x8000FF00, 0x000000FF, 0xFF808080, 0x7F123456}};
     const Colours argbGarbageColours = {{kRed, kGreen, kBlue, qRgb(128, 128, 128), qRgb(0x12, 0x34, 0x56)}};
     cases.push_back(
-        bitFields("32 bits: the fourth byte is not alpha", 40, 32, kBiRgb, {}, argbGarbage, argbGarbageColours));
-    cases.push_back(bitFields("32 bits, 108-byte header without bit fields: not alpha either", 108, 32, kBiRgb,
+        bitFields("32 bits: the fourth byte is not alpha", 40, 32, BiRgb, {}, argbGarbage, argbGarbageColours));
+    cases.push_back(bitFields("32 bits, 108-byte header without bit fields: not alpha either", 108, 32, BiRgb,
                               kArgbMasks, argbGarbage, argbGarbageColours));
-    cases.push_back(bitFields("32 bits, bit fields without an alpha mask", 40, 32, kBiBitFields,
+    cases.push_back(bitFields("32 bits, bit fields without an alpha mask", 40, 32, BiBitFields,
                               {0x00FF0000, 0x0000FF00, 0x000000FF}, argbGarbage, argbGarbageColours));
     cases.push_back(bitFields("32 bits, bit fields in a 108-byte header, alpha 0 everywhere: opaque", 108, 32,
-                              kBiBitFields, kArgbMasks, {{0x00FF0000, 0x0000FF00, 0x000000FF, 0x00808080, 0x00123456}},
+                              BiBitFields, kArgbMasks, {{0x00FF0000, 0x0000FF00, 0x000000FF, 0x00808080, 0x00123456}},
                               argbGarbageColours));
     const Rows someAlpha = {{0xFFFF0000, 0x0000FF00, 0x80FF0000, 0x800000FF, 0xFF000000}};
     const Colours someAlphaColours = {{kRed, kWhite, qRgb(255, 127, 127), qRgb(127, 127, 255), kBlack}};
     cases.push_back(bitFields("32 bits, bit fields in a 108-byte header, some alpha: drawn over white", 108, 32,
-                              kBiBitFields, kArgbMasks, someAlpha, someAlphaColours));
-    cases.push_back(bitFields("32 bits, alpha bit fields after a 40-byte header", 40, 32, kBiAlphaBitFields, kArgbMasks,
+                              BiBitFields, kArgbMasks, someAlpha, someAlphaColours));
+    cases.push_back(bitFields("32 bits, alpha bit fields after a 40-byte header", 40, 32, BiAlphaBitFields, kArgbMasks,
                               someAlpha, someAlphaColours));
-    cases.push_back(bitFields("32 bits, bit fields in a 124-byte header, bytes in R G B A order", 124, 32, kBiBitFields,
+    cases.push_back(bitFields("32 bits, bit fields in a 124-byte header, bytes in R G B A order", 124, 32, BiBitFields,
                               {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
                               {{0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF563412}},
                               {{kRed, kGreen, kBlue, qRgb(0x12, 0x34, 0x56)}}));
-    cases.push_back(bitFields("32 bits, 10-10-10 bit fields keep the top 8 bits", 56, 32, kBiBitFields,
+    cases.push_back(bitFields("32 bits, 10-10-10 bit fields keep the top 8 bits", 56, 32, BiBitFields,
                               {0x3FF00000, 0x000FFC00, 0x000003FF, 0},
                               {{0x3FF00000, 0x000FFC00, 0x000003FF, (512u << 20) | (256u << 10) | 1023u}},
                               {{kRed, kGreen, kBlue, qRgb(128, 64, 255)}}));
@@ -302,19 +302,19 @@ struct Damaged {
 };
 
 Dib good24() {
-    return {40, 5, 3, 24, kBiRgb, 0, {}, {}, QByteArray(16 * 3, '\x40')};
+    return {40, 5, 3, 24, BiRgb, 0, {}, {}, QByteArray(16 * 3, '\x40')};
 }
 
 Dib good8() {
-    return {40, 5, 3, 8, kBiRgb, 16, kPalette, {}, packRows(indexRows(16), 8)};
+    return {40, 5, 3, 8, BiRgb, 16, kPalette, {}, packRows(indexRows(16), 8)};
 }
 
 Dib bitFieldsDib(std::vector<std::uint32_t> masks, int bits = 32) {
-    return {40, 2, 1, std::uint16_t(bits), kBiBitFields, 0, {}, std::move(masks), QByteArray(8, '\x11')};
+    return {40, 2, 1, std::uint16_t(bits), BiBitFields, 0, {}, std::move(masks), QByteArray(8, '\x11')};
 }
 
 Dib rle(std::uint32_t compression, int width, int height, const QByteArray& data) {
-    return {40, width, height, std::uint16_t(compression == kBiRle8 ? 8 : 4), compression, 16, kPalette, {}, data};
+    return {40, width, height, std::uint16_t(compression == BiRle8 ? 8 : 4), compression, 16, kPalette, {}, data};
 }
 
 std::vector<Damaged> damagedCases() {
@@ -334,7 +334,7 @@ std::vector<Damaged> damagedCases() {
         {"negative width", withLe32(g24, 18, std::uint32_t(-5))},
         {"height 0", withLe32(g24, 22, 0)},
         {"height -2^31", withLe32(g24, 22, 0x80000000)},
-        {"OS/2 width 0", bmpFile({12, 0, 3, 24, kBiRgb, 0, {}, {}, QByteArray(48, '\0')})},
+        {"OS/2 width 0", bmpFile({12, 0, 3, 24, BiRgb, 0, {}, {}, QByteArray(48, '\0')})},
         {"width and height 2^31 - 1", withLe32(withLe32(g24, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF)},
         {"one pixel over the cap", withLe32(withLe32(g24, 18, 16385), 22, 16384)},
         {"depth 0", withLe16(g24, 28, 0)},
@@ -344,11 +344,11 @@ std::vector<Damaged> damagedCases() {
         {"compression PNG", withLe32(g24, 30, 5)},
         {"compression 7", withLe32(g24, 30, 7)},
         {"compression 2^32 - 1", withLe32(g24, 30, 0xFFFFFFFF)},
-        {"RLE8 at 4 bits", withLe16(bmpFile(rle(kBiRle8, 2, 1, bytesOf({0x02, 0x01, 0x00, 0x01}))), 28, 4)},
-        {"RLE4 at 8 bits", withLe16(bmpFile(rle(kBiRle4, 2, 1, bytesOf({0x02, 0x11, 0x00, 0x01}))), 28, 8)},
+        {"RLE8 at 4 bits", withLe16(bmpFile(rle(BiRle8, 2, 1, bytesOf({0x02, 0x01, 0x00, 0x01}))), 28, 4)},
+        {"RLE4 at 8 bits", withLe16(bmpFile(rle(BiRle4, 2, 1, bytesOf({0x02, 0x11, 0x00, 0x01}))), 28, 8)},
         {"bit fields at 24 bits",
-         bmpFile({40, 5, 3, 24, kBiBitFields, 0, {}, {0xFF0000, 0xFF00, 0xFF}, QByteArray(48, '\0')})},
-        {"bit fields at 8 bits", bmpFile({40, 5, 3, 8, kBiBitFields, 0, {}, {0xE0, 0x1C, 0x03}, QByteArray(24, '\0')})},
+         bmpFile({40, 5, 3, 24, BiBitFields, 0, {}, {0xFF0000, 0xFF00, 0xFF}, QByteArray(48, '\0')})},
+        {"bit fields at 8 bits", bmpFile({40, 5, 3, 8, BiBitFields, 0, {}, {0xE0, 0x1C, 0x03}, QByteArray(24, '\0')})},
         {"pixel offset 2^32 - 1", withLe32(g24, 10, 0xFFFFFFFF)},
         {"pixel offset inside the header", withLe32(g24, 10, 30)},
         {"pixel offset inside the masks", bmpFile(bitFieldsDib({0xFF0000, 0xFF00, 0xFF}), 14 + 40 + 4)},
@@ -358,7 +358,7 @@ std::vector<Damaged> damagedCases() {
         {"colour count 2^32 - 1", withLe32(g8, 46, 0xFFFFFFFF)},
         {"no colour count, palette shorter than 256 entries", withLe32(g8, 46, 0)},
         {"OS/2 palette shorter than the depth needs",
-         bmpFile({12, 5, 3, 4, kBiRgb, 0, paletteOf(15), {}, packRows(indexRows(15), 4)})},
+         bmpFile({12, 5, 3, 4, BiRgb, 0, paletteOf(15), {}, packRows(indexRows(15), 4)})},
         {"pixels cut by one byte", g24.chopped(1)},
         {"headers only", g24.left(54)},
         {"8 bits, the last row cut", g8.chopped(8)},
@@ -366,18 +366,18 @@ std::vector<Damaged> damagedCases() {
         {"green mask overlaps red", bmpFile(bitFieldsDib({0xFF0000, 0x01FF00, 0xFF}))},
         {"blue mask not contiguous", bmpFile(bitFieldsDib({0xFF0000, 0xFF00, 0xA5}))},
         {"alpha mask overlaps blue",
-         bmpFile({56, 2, 1, 32, kBiBitFields, 0, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF0000FF}, QByteArray(8, '\0')})},
+         bmpFile({56, 2, 1, 32, BiBitFields, 0, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF0000FF}, QByteArray(8, '\0')})},
         {"16-bit red mask above the pixel's bits", bmpFile(bitFieldsDib({0xF8000000, 0x07E0, 0x1F}, 16))},
-        {"RLE8 data ends in the middle", bmpFile(rle(kBiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x00, 0x02, 0x01})))},
-        {"RLE8 without any data", bmpFile(rle(kBiRle8, 4, 2, QByteArray()))},
+        {"RLE8 data ends in the middle", bmpFile(rle(BiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x00, 0x02, 0x01})))},
+        {"RLE8 without any data", bmpFile(rle(BiRle8, 4, 2, QByteArray()))},
         {"RLE8 delta past the end of the row",
-         bmpFile(rle(kBiRle8, 4, 2, bytesOf({0x00, 0x02, 0x05, 0x00, 0x00, 0x01})))},
-        {"RLE8 delta below the last row", bmpFile(rle(kBiRle8, 4, 2, bytesOf({0x00, 0x02, 0x00, 0x02, 0x00, 0x01})))},
-        {"RLE8 delta cut by the end", bmpFile(rle(kBiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x02})))},
-        {"RLE8 absolute run cut by the end", bmpFile(rle(kBiRle8, 4, 1, bytesOf({0x00, 0x04, 0x01, 0x01, 0x01})))},
-        {"RLE4 absolute run missing its padding", bmpFile(rle(kBiRle4, 6, 1, bytesOf({0x00, 0x06, 0x12, 0x34, 0x56})))},
+         bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x05, 0x00, 0x00, 0x01})))},
+        {"RLE8 delta below the last row", bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x00, 0x02, 0x00, 0x01})))},
+        {"RLE8 delta cut by the end", bmpFile(rle(BiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x02})))},
+        {"RLE8 absolute run cut by the end", bmpFile(rle(BiRle8, 4, 1, bytesOf({0x00, 0x04, 0x01, 0x01, 0x01})))},
+        {"RLE4 absolute run missing its padding", bmpFile(rle(BiRle4, 6, 1, bytesOf({0x00, 0x06, 0x12, 0x34, 0x56})))},
         {"RLE8 claiming more pixels than its codes can hold",
-         bmpFile(rle(kBiRle8, 511, 1, bytesOf({0xFF, 0x01, 0xFF, 0x01})))},
+         bmpFile(rle(BiRle8, 511, 1, bytesOf({0xFF, 0x01, 0xFF, 0x01})))},
     };
     return cases;
 }
@@ -412,19 +412,19 @@ TEST(BmpDecoder, HostileFilesAreRefusedWithoutAllocating) {
     const QByteArray manyRuns = bytesOf({0xFF, 0x01}).repeated(1 << 19);
     // One palette entry and three codes: 64 bytes in all.
     const QByteArray bomb =
-        bmpFile({40, 16384, 16384, 8, kBiRle8, 1, {kBlack}, {}, bytesOf({0xFF, 0x01, 0xFF, 0x01, 0x00, 0x01})});
+        bmpFile({40, 16384, 16384, 8, BiRle8, 1, {kBlack}, {}, bytesOf({0xFF, 0x01, 0xFF, 0x01, 0x00, 0x01})});
     ASSERT_EQ(bomb.size(), 64);
     const Damaged cases[] = {
         {"RLE8 of 64 bytes claiming 16384 x 16384", bomb},
-        {"RLE4 claiming 16384 x 16384 on 16 bytes of codes", bmpFile(rle(kBiRle4, 16384, 16384, rleCodes))},
-        {"RLE8 of 1 MiB claiming 16384 x 16384", bmpFile(rle(kBiRle8, 16384, 16384, manyRuns))},
-        {"top-down RLE8 claiming 16384 x 16384", bmpFile(rle(kBiRle8, 16384, -16384, rleCodes))},
+        {"RLE4 claiming 16384 x 16384 on 16 bytes of codes", bmpFile(rle(BiRle4, 16384, 16384, rleCodes))},
+        {"RLE8 of 1 MiB claiming 16384 x 16384", bmpFile(rle(BiRle8, 16384, 16384, manyRuns))},
+        {"top-down RLE8 claiming 16384 x 16384", bmpFile(rle(BiRle8, 16384, -16384, rleCodes))},
         {"32 bits claiming 16384 x 16384 on 100 bytes",
-         bmpFile({40, 16384, 16384, 32, kBiRgb, 0, {}, {}, QByteArray(100, '\0')})},
+         bmpFile({40, 16384, 16384, 32, BiRgb, 0, {}, {}, QByteArray(100, '\0')})},
         {"1 bit claiming 16384 x 16384 on 100 bytes",
-         bmpFile({40, 16384, 16384, 1, kBiRgb, 2, {kBlack, kWhite}, {}, QByteArray(100, '\0')})},
+         bmpFile({40, 16384, 16384, 1, BiRgb, 2, {kBlack, kWhite}, {}, QByteArray(100, '\0')})},
         {"bit fields claiming 2^28 pixels on 100 bytes",
-         bmpFile({124, 1 << 14, 1 << 14, 32, kBiBitFields, 0, {}, kArgbMasks, QByteArray(100, '\0')})},
+         bmpFile({124, 1 << 14, 1 << 14, 32, BiBitFields, 0, {}, kArgbMasks, QByteArray(100, '\0')})},
     };
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.name);

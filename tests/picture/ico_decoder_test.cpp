@@ -13,14 +13,14 @@
 namespace vm {
 namespace {
 
+using test::BiBitFields;
+using test::BiRgb;
+using test::BiRle8;
 using test::bytesOf;
 using test::Dib;
 using test::errorOf;
 using test::icoFile;
 using test::IconEntry;
-using test::kBiBitFields;
-using test::kBiRgb;
-using test::kBiRle8;
 using test::packRows;
 using test::pngChunk;
 
@@ -37,7 +37,7 @@ const QRgb kYellow = qRgb(255, 255, 0);
 
 // An icon entry as a bitmap: the colour rows, then the mask rows (1: transparent), if any.
 QByteArray iconDib(int bits, const Rows& pixels, const Rows& mask, std::vector<QRgb> palette = {},
-                   std::vector<std::uint32_t> masks = {}, std::uint32_t compression = kBiRgb) {
+                   std::vector<std::uint32_t> masks = {}, std::uint32_t compression = BiRgb) {
     const int height = int(pixels.size());
     Dib d{40,
           int(pixels[0].size()),
@@ -111,7 +111,7 @@ std::vector<Valid> validCases() {
         {"8 bits", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour)}}), pictureOf(kIndexedShown)},
         {"24 bits", icoFile({{2, 1, 24, iconDib(24, {{0xFF0000, 0x0000FF}}, {{1, 0}})}}), pictureOf({{kWhite, kBlue}})},
         {"16 bits, 5-6-5 bit fields",
-         icoFile({{2, 1, 16, iconDib(16, {{0xF800, 0x001F}}, {{0, 1}}, {}, {0xF800, 0x07E0, 0x001F}, kBiBitFields)}}),
+         icoFile({{2, 1, 16, iconDib(16, {{0xF800, 0x001F}}, {{0, 1}}, {}, {0xF800, 0x07E0, 0x001F}, BiBitFields)}}),
          pictureOf({{kRed, kWhite}})},
         {"32 bits with alpha: drawn over white, the mask ignored",
          icoFile({{3, 1, 32, iconDib(32, argb, everyPixelMasked)}}), alphaShown},
@@ -202,7 +202,7 @@ std::vector<Damaged> damagedCases() {
         {"32 bits without alpha and without the mask",
          icoFile({{3, 1, 32, iconDib(32, {{0xFF0000, 0xFF00, 0xFF}}, {})}})},
         {"colour rows cut", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour).chopped(9)}})},
-        {"run-length entry", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour, {}, kBiRle8)}})},
+        {"run-length entry", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour, {}, BiRle8)}})},
         {"entry height 1: no picture beside the mask",
          icoFile({{1, 1, 24, withLe32(iconDib(24, {{0xFF}}, {{0}}), 8, 1)}})},
         {"palette larger than the entry",
@@ -250,7 +250,7 @@ TEST(IcoDecoder, HostileFilesAreRefusedWithoutAllocating) {
         {"PNG claiming 65535 x 65535",
          pngIcon(test::kPngSignature + test::pngHeaderChunk(65535, 65535, 0) + greyPixels() + pngEnd())},
         {"bitmap entry claiming 16384 x 16384 on 100 bytes",
-         icoFile({{0, 0, 32, test::dibBytes({40, 16384, 2 * 16384, 32, kBiRgb, 0, {}, {}, QByteArray(100, '\0')})}})},
+         icoFile({{0, 0, 32, test::dibBytes({40, 16384, 2 * 16384, 32, BiRgb, 0, {}, {}, QByteArray(100, '\0')})}})},
     };
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.name);

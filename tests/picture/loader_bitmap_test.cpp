@@ -32,13 +32,13 @@ TEST_F(LoaderBitmapTest, BmpAndIconOpenThroughTheProgramsDecoders) {
                                                2,
                                                1,
                                                16,
-                                               test::kBiBitFields,
+                                               test::BiBitFields,
                                                0,
                                                {},
                                                {0x0F00, 0x00F0, 0x000F, 0xF000},
                                                test::packRows({{0xFF00, 0xF00F}}, 16)});
     const QByteArray skipping = test::bmpFile(
-        {40, 3, 1, 4, test::kBiRle4, 2, {qRgb(255, 128, 0), qRgb(0, 0, 255)}, {}, bytesOf({0x01, 0x11, 0x00, 0x01})});
+        {40, 3, 1, 4, test::BiRle4, 2, {qRgb(255, 128, 0), qRgb(0, 0, 255)}, {}, bytesOf({0x01, 0x11, 0x00, 0x01})});
     struct Case {
         const char* name;
         const QByteArray& bytes;
