@@ -90,7 +90,7 @@ private:
 }  // namespace
 
 const QList<QPair<QString, QColor>>& StampFontDialog::commonColors() {
-    static const QList<QPair<QString, QColor>> colors = {
+    static const QList<QPair<QString, QColor>> kColors = {
         {QStringLiteral("Чёрный"), QColor(0, 0, 0)},
         {QStringLiteral("Бордовый"), QColor(128, 0, 0)},
         {QStringLiteral("Зелёный"), QColor(0, 128, 0)},
@@ -108,7 +108,7 @@ const QList<QPair<QString, QColor>>& StampFontDialog::commonColors() {
         {QStringLiteral("Голубой"), QColor(0, 255, 255)},
         {QStringLiteral("Белый"), QColor(255, 255, 255)},
     };
-    return colors;
+    return kColors;
 }
 
 StampFontDialog::StampFontDialog(QWidget* parent, const Dialogs::FontChoice& initial, const QString& sample)

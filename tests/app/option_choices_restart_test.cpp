@@ -42,7 +42,9 @@ TEST(OptionChoicesRestartTest, ChoicesComeBackAfterARestartExceptStrikeOut) {
         return std::pair{std::move(window), dialogs};
     };
 
-    auto [first, dialogs] = start();
+    auto started = start();
+    std::unique_ptr<MainWindow>& first = started.first;
+    auto& dialogs = started.second;
     Dialogs::FontChoice font;
     font.face = QStringLiteral("DejaVu Serif");
     font.points = 15;
@@ -75,7 +77,8 @@ TEST(OptionChoicesRestartTest, ChoicesComeBackAfterARestartExceptStrikeOut) {
     ASSERT_EQ(first->workspace().label.text(), QStringLiteral("05.03.2007 9:05:08 Рим"));
     saveSession(*first);
 
-    auto [second, unused] = start();
+    auto restarted = start();
+    std::unique_ptr<MainWindow>& second = restarted.first;
     const Workspace& ws = second->workspace();
     const QFont& stamp = ws.label.font().font;
     EXPECT_EQ(stamp.family(), QStringLiteral("DejaVu Serif"));

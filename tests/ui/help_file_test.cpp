@@ -19,9 +19,9 @@ QSet<QString> pagesNamedIn(const QString& sitemap) {
     QStringDecoder cp1251("windows-1251");
     const QString text = cp1251(readAll(sitemap));
     QSet<QString> pages;
-    static const QRegularExpression local(QStringLiteral(R"(name="Local"\s+value="([^"#]+))"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    for (auto it = local.globalMatch(text); it.hasNext();) pages << it.next().captured(1);
+    static const QRegularExpression kLocal(QStringLiteral(R"(name="Local"\s+value="([^"#]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (auto it = kLocal.globalMatch(text); it.hasNext();) pages << it.next().captured(1);
     return pages;
 }
 
