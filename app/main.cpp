@@ -2,6 +2,7 @@
 #include "core/program_files.h"
 #include "ui/about_window.h"
 #include "ui/compression_dialog.h"
+#include "ui/extra_options_dialog.h"
 #include "ui/format_dialog.h"
 #include "ui/inscription_dialog.h"
 #include "ui/main_window.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     dialogs.about = new vm::AboutWindow(&window);
     dialogs.inscription = new vm::InscriptionDialog(window.workspace(), &window);
     dialogs.compression = new vm::CompressionDialog(window.workspace(), &window);
+    dialogs.extra = new vm::ExtraOptionsDialog(window.workspace(), &window);
     window.setOptionDialogs(dialogs);
     window.onClose = [&window] { vm::saveSession(window); };
 

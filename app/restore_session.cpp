@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/program_files.h"
 #include "core/settings_file.h"
-#include "stamp/file_time.h"
+#include "stamp/stamp_date.h"
 #include "stamp/stamp_text.h"
 #include "ui/main_window.h"
 
@@ -41,7 +41,7 @@ void restoreShownPicture(MainWindow& window, const StoredSettings& stored) {
     Workspace& ws = window.workspace();
     const SessionState& s = ws.session;
     ws.list.setEntries(loadListFile(listFilePath(ws.programFolder)));
-    if (!s.currentPicture.isEmpty()) ws.preview.load(s.currentPicture);
+    if (!s.currentPicture.isEmpty()) ws.preview.load(s.currentPicture, s.upright);
 
     StampFont stampFont = ws.label.font();
     applyStoredFont(stampFont, s);
@@ -52,9 +52,10 @@ void restoreShownPicture(MainWindow& window, const StoredSettings& stored) {
     ws.label.setFont(stampFont);
     ws.dialogFont = dialogFont;
 
-    const std::optional<QDateTime> time = fileTime(s.currentPicture);
-    if (!time) throw Error(message::cannotReadDate(s.currentPicture));
-    ws.label.setText(composeStampText(s.date, s.text, time, ws.regionalFormat));
+    const StampDate date = stampDate(s.currentPicture, s.dateSource);
+    if (!date.time) throw Error(message::cannotReadDate(s.currentPicture));
+    ws.label.setText(composeStampText(s.date, s.text, date.time, ws.regionalFormat));
+    ws.label.setCaptureDateMissing(date.captureDateMissing);
     if (s.date != kDateAndTime && ws.list.count() == 0) {
         ws.list.append(s.currentPicture);
         window.focusList();

@@ -62,6 +62,8 @@ void BatchRun::startBatch() {
     showCurrentEntry(ws_);
 
     ++depth_;
+    clock_.start();
+    emit progressed(0, count, 0);
     try {
         runLoop();
         setButtons(true, false);
@@ -83,14 +85,15 @@ void BatchRun::runLoop() {
         if (batchIndex_ < ws_.list.count()) ws_.lastListPath = ws_.list.currentPath();
 
         s.currentPicture = ws_.lastListPath;
-        ws_.preview.load(ws_.lastListPath);
+        ws_.preview.load(ws_.lastListPath, s.upright);
         refreshStamp(s, ws_.regionalFormat, ws_.label);
         ws_.placement.applyLeftRatio();
 
         const QString output = outputPathOf(s.dirPath, ws_.lastListPath);
         if (guard_.wouldReplaceListed(ws_.list, outputName(output, kJpg)))
             throw Error(QStringLiteral("The output would replace a listed picture"));
-        exportStampedJpeg(output, ws_.label, ws_.preview, s.level);
+        exportStampedJpeg(output, ws_.label, ws_.preview, s.level, keptFromSource(s));
+        emit progressed(batchIndex_ + 1, ws_.list.count(), clock_.elapsed());
 
         if (!running_) break;
     }

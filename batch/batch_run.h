@@ -3,6 +3,7 @@
 #include "batch/overwrite_guard.h"
 #include "list/workspace.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 
@@ -44,6 +45,8 @@ signals:
     void buttonsChanged();
     // The outermost run has returned.
     void allRunsReturned();
+    // A run has begun (done 0) or written its done-th picture of total; elapsedMs since it began.
+    void progressed(int done, int total, qint64 elapsedMs);
 
 private:
     void setButtons(bool start, bool stop);
@@ -58,6 +61,7 @@ private:
     bool startVisible_ = true;
     bool stopVisible_ = false;
     OverwriteGuard guard_;
+    QElapsedTimer clock_;
 };
 
 }  // namespace vm

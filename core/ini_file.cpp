@@ -121,6 +121,10 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return value.toString();
 }
 
+bool IniFile::hasSection(const QString& section) const {
+    return locate(linesForReading(path_), section, QString()).section >= 0;
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
     return parseInteger(readString(section, key, QString())).value_or(defaultValue);
 }

@@ -20,6 +20,11 @@ inline const QString kOnlyOnePicture = QStringLiteral("Вы выбрали то�
 inline const QString kOutputsWouldReplaceListed =
     QStringLiteral("Выберите другую папку для сохранения: картинки из списка будут перезаписаны!");
 inline const QString kBatchDone = QStringLiteral("Успешно завершено!");
+// The status bar's note when the stamp is to show the capture date and the shown picture has
+// none that can be read.
+inline const QString kNoCaptureDate = QStringLiteral("Нет даты съёмки в EXIF: на штампе время изменения файла");
+// Anything dropped on the list that is neither a picture nor a folder.
+inline const QString kDropIgnored = QStringLiteral("Перетащите картинки JPEG или BMP либо папку с картинками JPEG");
 inline const QString kHelpFileMissing = QStringLiteral("Не найден файл помощи!");
 
 // Errors that reach the error box carry the system's own wording.

@@ -4,6 +4,9 @@
 
 namespace vm {
 
+// Where the stamp's date comes from; the numbers are what settings.ini stores.
+enum class DateSource { FileTime = 0, CaptureDate = 1 };
+
 // The user's choices that the commands read and change while the program runs. The restore
 // fills them from settings.ini and the close stores them there again (core/settings_file.h).
 struct SessionState {
@@ -16,6 +19,11 @@ struct SessionState {
     QString font;                          // face name of the stamp font as last chosen
     int fontSize = 0;                      // points; 0 leaves the font without an explicit height
     int color = 0;                         // 0x00BBGGRR
+    // The choices of "Дополнительно...", all off until the user turns them on.
+    DateSource dateSource = DateSource::FileTime;
+    bool upright = false;       // turn each picture as its EXIF orientation says
+    bool keepMetadata = false;  // outputs carry the source's EXIF, XMP and ICC profile
+    bool keepFileTime = false;  // outputs get their source's modification time
 };
 
 // The date code for date and time.

@@ -41,6 +41,20 @@ const Entry kEntries[] = {
     {kSettings, "Width", NumberField{[](StoredSettings& s) -> int& { return s.width; }}},
 };
 
+constexpr char kExtra[] = "Extra";
+constexpr char kDateSource[] = "DateSource";
+
+// The options of "Дополнительно...", after the sixteen entries in their own section.
+const Entry kExtraFlags[] = {
+    {kExtra, "Upright", FlagField{[](StoredSettings& s) -> bool& { return s.session.upright; }}},
+    {kExtra, "KeepMetadata", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepMetadata; }}},
+    {kExtra, "KeepFileTime", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepFileTime; }}},
+};
+
+bool anyExtraOn(const SessionState& s) {
+    return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime;
+}
+
 template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
@@ -64,6 +78,13 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
                    },
                    e.field);
     }
+    // A missing option is off, whatever the defaults say: only a file can turn one on.
+    const QString extra = QString::fromLatin1(kExtra);
+    values.session.dateSource = ini.readInteger(extra, QString::fromLatin1(kDateSource), 0) == 1
+                                    ? DateSource::CaptureDate
+                                    : DateSource::FileTime;
+    for (const Entry& e : kExtraFlags)
+        std::get<FlagField>(e.field)(values) = ini.readBool(extra, QString::fromLatin1(e.key), false);
     return values;
 }
 
@@ -80,6 +101,12 @@ void writeSettings(const QString& path, const StoredSettings& values) {
                    },
                    e.field);
     }
+    // With every option off a file that never had them stays as it was.
+    const QString extra = QString::fromLatin1(kExtra);
+    if (!anyExtraOn(values.session) && !ini.hasSection(extra)) return;
+    ini.writeInteger(extra, QString::fromLatin1(kDateSource), static_cast<int>(values.session.dateSource));
+    for (const Entry& e : kExtraFlags)
+        ini.writeBool(extra, QString::fromLatin1(e.key), std::get<FlagField>(e.field)(source));
 }
 
 }  // namespace vm

@@ -21,13 +21,16 @@ struct StoredSettings {
 
 // Reads every entry. A missing or unreadable text reads as empty (so an empty level tells a
 // file that a close never wrote); a missing or unreadable number or flag keeps its value in
-// defaults.
+// defaults. The options of the section "Extra" are off when missing.
 StoredSettings readSettings(const QString& path, const StoredSettings& defaults);
 
 // Writes the sixteen entries one by one, each a complete replacement of the file, in the
 // order "Font", "Color", "FontSize", "LabelTop", "LabelLeft", "Bold", "Italic", "UnderLine",
 // "Image", "Date", "DirPath", "DirAdded", "Text", "Level", "Height", "Width". The first entry
 // that cannot be stored throws vm::Error; the entries before it stay written.
+// Then, in the section "Extra", "DateSource", "Upright", "KeepMetadata" and "KeepFileTime",
+// but only when one of these options is on or the file already has that section, so that a
+// session that never turned one on leaves the file as it always was.
 void writeSettings(const QString& path, const StoredSettings& values);
 
 }  // namespace vm

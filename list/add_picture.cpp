@@ -1,9 +1,9 @@
 #include "core/error.h"
 #include "core/messages.h"
 #include "list/list_commands.h"
-#include "stamp/file_time.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
+#include "stamp/stamp_date.h"
 #include "stamp/stamp_text.h"
 
 namespace vm {
@@ -18,7 +18,7 @@ void addPicture(Workspace& ws, AddTrigger trigger) {
     if (path.isEmpty()) return;
 
     ws.session.currentPicture = path;
-    ws.preview.load(path);
+    ws.preview.load(path, ws.session.upright);
     ws.list.append(path);
     syncFontDialog(ws);
     ws.list.setCurrent(ws.list.count() - 1);
@@ -26,9 +26,10 @@ void addPicture(Workspace& ws, AddTrigger trigger) {
 
     if (ws.session.date == kDateAndTime) {
         // Date and time: the bare date text, without the inscription, until the entry is shown.
-        const std::optional<QDateTime> time = fileTime(path);
-        if (!time) throw Error(message::cannotReadDate(path));
-        ws.label.setText(fullDateText(*time, ws.regionalFormat));
+        const StampDate date = stampDate(path, ws.session.dateSource);
+        if (!date.time) throw Error(message::cannotReadDate(path));
+        ws.label.setText(fullDateText(*date.time, ws.regionalFormat));
+        ws.label.setCaptureDateMissing(date.captureDateMissing);
         return;
     }
     ws.label.setVisible(true);

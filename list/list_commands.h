@@ -28,6 +28,10 @@ void saveList(Workspace& ws);
 // Shows the list's current entry with its stamp; ends silently at the first step that fails.
 void showCurrentEntry(Workspace& ws);
 
+// Shows the session's current picture again, as the session's choices now say it is to be
+// shown, with its stamp; ends silently at the first step that fails.
+void reshowCurrentPicture(Workspace& ws);
+
 // The folder chooser with prompt as its title; the empty text when cancelled.
 QString chooseFolder(Workspace& ws, const QString& prompt);
 

@@ -30,7 +30,7 @@ void removeSelected(Workspace& ws) {
     if (next < 0 || next >= list.count()) return;
     list.setCurrent(next);
     try {
-        ws.preview.load(list.at(next));
+        ws.preview.load(list.at(next), ws.session.upright);
     } catch (const std::exception&) {
         // The entry is current; an unreadable picture leaves the preview empty.
     }

@@ -6,7 +6,7 @@
 namespace vm {
 
 void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last, const StampLabel& label,
-                          const Preview& preview, const QString& level) {
+                          const Preview& preview, const QString& level, KeptFromSource keep) {
     if (listEmpty) {
         dialogs.warn(message::kListEmpty);
         return;
@@ -16,9 +16,9 @@ void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice&
     if (!choice) return;
     last = *choice;
     if (choice->type == 2)
-        exportStampedBmp(choice->path, label, preview);
+        exportStampedBmp(choice->path, label, preview, keep);
     else
-        exportStampedJpeg(choice->path, label, preview, level);
+        exportStampedJpeg(choice->path, label, preview, level, keep);
 }
 
 }  // namespace vm

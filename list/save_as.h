@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dialogs.h"
+#include "stamp/export.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
 
@@ -10,6 +11,6 @@ namespace vm {
 // the stamped picture. The type alone decides the format and the extension. The choice
 // confirmed last is remembered in `last` for the next time. Export errors are thrown.
 void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last, const StampLabel& label,
-                          const Preview& preview, const QString& level);
+                          const Preview& preview, const QString& level, KeptFromSource keep = {});
 
 }  // namespace vm

@@ -12,7 +12,7 @@ void showCurrentEntry(Workspace& ws) {
         ws.lastListPath = path;
         ws.session.currentPicture = path;
         if (QFileInfo(path).isFile())
-            ws.preview.load(path);
+            ws.preview.load(path, ws.session.upright);
         else
             ws.preview.clear();
         refreshStamp(ws.session, ws.regionalFormat, ws.label);
@@ -20,6 +20,17 @@ void showCurrentEntry(Workspace& ws) {
         ws.placement.applyLeftRatio();
     } catch (const std::exception&) {
         // Showing an entry ends quietly; what was done before the failing step stays done.
+    }
+}
+
+void reshowCurrentPicture(Workspace& ws) {
+    try {
+        if (QFileInfo(ws.session.currentPicture).isFile())
+            ws.preview.load(ws.session.currentPicture, ws.session.upright);
+        refreshStamp(ws.session, ws.regionalFormat, ws.label);
+        ws.placement.applyLeftRatio();
+    } catch (const std::exception&) {
+        // What was shown stays shown.
     }
 }
 

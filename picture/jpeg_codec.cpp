@@ -184,7 +184,7 @@ struct Encoder {
     }
 };
 
-bool encodePhase(Encoder& e, const CanvasRows& rows, int quality) {
+bool encodePhase(Encoder& e, const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {
     if (setjmp(e.err.jump)) return false;
     jpeg_compress_struct& cinfo = e.cinfo;
     jpeg_create_compress(&cinfo);
@@ -202,6 +202,10 @@ bool encodePhase(Encoder& e, const CanvasRows& rows, int quality) {
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.dct_method = JDCT_FLOAT;
     jpeg_start_compress(&cinfo, TRUE);
+    for (const JpegMarker& m : markers) {
+        jpeg_write_marker(&cinfo, m.code, reinterpret_cast<const JOCTET*>(m.payload.constData()),
+                          static_cast<unsigned>(m.payload.size()));
+    }
     // One row per call: a row pointer is only valid until the next one is asked for.
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(rows.row(static_cast<int>(cinfo.next_scanline)));
@@ -226,11 +230,11 @@ QImage decodeJpeg(const QByteArray& fileBytes) {
     return image;
 }
 
-QByteArray encodeJpeg(const CanvasRows& rows, int quality) {
+QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {
     Encoder encoder;
     installErrorManager(encoder.err);
     encoder.cinfo.err = &encoder.err.pub;
-    if (!encodePhase(encoder, rows, quality)) throwJpegError(encoder.err.pub.msg_code);
+    if (!encodePhase(encoder, rows, quality, markers)) throwJpegError(encoder.err.pub.msg_code);
     const std::size_t size = encoder.out.capacity - encoder.out.pub.free_in_buffer;
     return QByteArray(reinterpret_cast<const char*>(encoder.out.data), static_cast<qsizetype>(size));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "picture/canvas_rows.h"
+#include "picture/jpeg_metadata.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 
 namespace vm {
 
@@ -19,8 +21,9 @@ QImage decodeJpeg(const QByteArray& fileBytes);
 
 // Encodes rows as a baseline JFIF 1.01 JPEG: jpeg_set_defaults, jpeg_set_quality(quality,
 // TRUE), the floating-point DCT, 2x2 luminance sampling, density unit 0 at 1:1, no other
-// marker. quality is passed to libjpeg as given (it limits it to 1..100). Rows are asked for
-// top to bottom, once each, and each is used before the next one is asked for.
-QByteArray encodeJpeg(const CanvasRows& rows, int quality);
+// marker but markers, written in their order right after the JFIF marker. quality is passed to
+// libjpeg as given (it limits it to 1..100). Rows are asked for top to bottom, once each, and
+// each is used before the next one is asked for.
+QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers = {});
 
 }  // namespace vm

@@ -7,7 +7,8 @@ packages=(
   fp-utils
   libgtest-dev libgmock-dev
   xvfb xdotool x11-utils libx11-dev
-  libjpeg-turbo-progs imagemagick libchm-bin
+  libexif-dev
+  libjpeg-turbo-progs imagemagick libchm-bin libimage-exiftool-perl
   fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev python3
 )

@@ -4,11 +4,42 @@
 #include "core/error.h"
 #include "core/integer_syntax.h"
 #include "picture/bmp_writer.h"
+#include "picture/exif_data.h"
 #include "picture/file_name.h"
 #include "picture/jpeg_codec.h"
 #include "stamp/stamped_canvas.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <QFile>
+
 namespace vm {
+
+namespace {
+
+constexpr int kApp1 = 0xE1;
+constexpr int kApp2 = 0xE2;
+
+QList<JpegMarker> keptMarkers(const Preview& preview) {
+    const JpegMetadata& source = preview.metadata();
+    QList<JpegMarker> markers;
+    if (QByteArray exif = exifForOutput(source.exif, preview.turned()); !exif.isEmpty())
+        markers.append({kApp1, std::move(exif)});
+    if (!source.xmp.isEmpty()) markers.append({kApp1, source.xmp});
+    for (const QByteArray& chunk : source.icc) markers.append({kApp2, chunk});
+    return markers;
+}
+
+// The output takes the source's modification time to the nanosecond; a source that is gone
+// leaves the output's own time.
+void copyFileTime(const QString& from, const QString& to) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(from).constData(), &info) != 0) return;
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+}
+
+}  // namespace
 
 int jpegQualityFromLevel(const QString& level) {
     const std::optional<int> q = parseInteger(level);
@@ -16,16 +47,22 @@ int jpegQualityFromLevel(const QString& level) {
     return *q & 0xFF;
 }
 
-void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level) {
+void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level,
+                       KeptFromSource keep) {
     const StampedCanvas canvas(preview, label);
     const int quality = jpegQualityFromLevel(level);
-    const QByteArray bytes = encodeJpeg(canvas.rows(), quality);
-    writeFileAtomically(outputName(fileName, QStringLiteral(".jpg")), bytes);
+    const QByteArray bytes =
+        encodeJpeg(canvas.rows(), quality, keep.metadata ? keptMarkers(preview) : QList<JpegMarker>{});
+    const QString output = outputName(fileName, QStringLiteral(".jpg"));
+    writeFileAtomically(output, bytes);
+    if (keep.fileTime) copyFileTime(preview.sourcePath(), output);
 }
 
-void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview) {
+void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview, KeptFromSource keep) {
     const StampedCanvas canvas(preview, label);
-    writeFileAtomically(outputName(fileName, QStringLiteral(".bmp")), encodeBmp(canvas.rows()));
+    const QString output = outputName(fileName, QStringLiteral(".bmp"));
+    writeFileAtomically(output, encodeBmp(canvas.rows()));
+    if (keep.fileTime) copyFileTime(preview.sourcePath(), output);
 }
 
 }  // namespace vm

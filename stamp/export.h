@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session_state.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
 
@@ -10,11 +11,26 @@ namespace vm {
 // Burn the stamp into the preview's picture and write it under fileName with its extension
 // replaced. The file is replaced whole or not at all. Errors are thrown as vm::Error.
 
+// What an output keeps of its source, the preview's picture file, besides its pixels. Nothing
+// unless the user asked for it: then outputs stay byte for byte as they always were.
+struct KeptFromSource {
+    bool metadata = false;  // the EXIF (exifForOutput), the XMP and the ICC profile of a JPEG
+    bool fileTime = false;  // the modification time
+};
+
+// What the session's choices say outputs keep.
+inline KeptFromSource keptFromSource(const SessionState& s) {
+    return {s.keepMetadata, s.keepFileTime};
+}
+
 // level: the quality as text in the settings' integer syntax; its low 8 bits go to libjpeg.
 // A level that is not a whole number fails before any file is touched.
-void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level);
+void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level,
+                       KeptFromSource keep = {});
 
-void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview);
+// A BMP keeps no metadata; keep.fileTime still holds.
+void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview,
+                      KeptFromSource keep = {});
 
 // The quality libjpeg is given for a level text; throws as ExportStampedJpeg does.
 int jpegQualityFromLevel(const QString& level);

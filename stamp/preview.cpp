@@ -1,5 +1,7 @@
 #include "stamp/preview.h"
 
+#include "picture/exif_data.h"
+#include "picture/orientation.h"
 #include "picture/picture_loader.h"
 
 namespace vm {
@@ -10,8 +12,14 @@ void Preview::setOrigin(QPoint origin) {
     emit changed();
 }
 
-void Preview::load(const QString& path) {
+void Preview::load(const QString& path, bool upright) {
     QImage picture = loadPicture(path);
+    JpegMetadata metadata = jpegMetadataOf(path);
+    const int orientation = upright ? readExif(metadata.exif).orientation : 1;
+    if (orientation != 1) picture = uprightPicture(picture, orientation);
+    sourcePath_ = path;
+    metadata_ = std::move(metadata);
+    turned_ = orientation != 1;
     // Release the previous picture before the preview repaints, so two large pictures are
     // held at once only while the new one decodes.
     picture_ = std::move(picture);

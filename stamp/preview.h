@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/jpeg_metadata.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -21,9 +23,15 @@ public:
     QPoint origin() const { return origin_; }
     void setOrigin(QPoint origin);
 
-    // Loads the picture at path; on failure throws vm::Error and keeps what was shown.
-    void load(const QString& path);
+    // Loads the picture at path, turned as its EXIF orientation says when upright; on failure
+    // throws vm::Error and keeps what was shown.
+    void load(const QString& path, bool upright = false);
     void clear();
+
+    // The loaded picture's file, its metadata, and whether it was turned from how it is stored.
+    const QString& sourcePath() const { return sourcePath_; }
+    const JpegMetadata& metadata() const { return metadata_; }
+    bool turned() const { return turned_; }
 
 signals:
     void changed();
@@ -32,6 +40,9 @@ private:
     QImage picture_;
     QSize size_{105, 105};
     QPoint origin_;
+    QString sourcePath_;
+    JpegMetadata metadata_;
+    bool turned_ = false;
 };
 
 }  // namespace vm

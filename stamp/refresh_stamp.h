@@ -6,8 +6,8 @@
 
 namespace vm {
 
-// Recomposes the stamp text from the current picture's file time, the date format and the
-// inscription, and gives it to the label. Never fails; moves nothing.
+// Recomposes the stamp text from the current picture's time (stampDate), the date format and the
+// inscription, and gives it to the label with whether the capture date was missing. Never fails; moves nothing.
 void refreshStamp(const SessionState& session, const RegionalFormat& format, StampLabel& label);
 
 }  // namespace vm

@@ -21,6 +21,12 @@ void StampLabel::setVisible(bool visible) {
     emit changed();
 }
 
+void StampLabel::setCaptureDateMissing(bool missing) {
+    if (missing == captureDateMissing_) return;
+    captureDateMissing_ = missing;
+    emit changed();
+}
+
 void StampLabel::setLabelLeft(int left) {
     if (left == left_) return;
     left_ = left;

@@ -28,6 +28,10 @@ public:
     void setLabelLeft(int left);
     void setLabelTop(int top);
 
+    // Whether the text holds the file time because the capture date it was to hold is missing.
+    bool captureDateMissing() const { return captureDateMissing_; }
+    void setCaptureDateMissing(bool missing);
+
     // The text drawn on one line in the label's font, trailing blanks included.
     QSize size() const;
     int width() const { return size().width(); }
@@ -39,6 +43,7 @@ private:
     QString text_;
     StampFont font_ = StampFont::standard();
     bool visible_ = true;
+    bool captureDateMissing_ = false;
     int left_ = 35;
     int top_ = 40;
 };

@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
+#include "batch/batch_progress.h"
 #include "core/error.h"
+#include "core/messages.h"
 #include "core/program_files.h"
 #include "list/list_commands.h"
 #include "list/save_as.h"
@@ -9,6 +11,7 @@
 #include "ui/choose_stamp_font.h"
 #include "ui/compression_dialog.h"
 #include "ui/error_report.h"
+#include "ui/extra_options_dialog.h"
 #include "ui/format_dialog.h"
 #include "ui/help_links.h"
 #include "ui/inscription_dialog.h"
@@ -27,6 +30,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -74,6 +78,25 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     statusPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(statusPanel_, 1);
     connect(new StatusHints(this), &StatusHints::hintChanged, statusPanel_, &QLabel::setText);
+    // Beside the hints, not over them: says that the stamp shows the file time where the
+    // capture date was asked for, for as long as such a picture is shown.
+    dateNote_ = new QLabel(message::kNoCaptureDate, statusBar());
+    dateNote_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    dateNote_->hide();
+    statusBar()->addPermanentWidget(dateNote_);
+    // The run's progress, also beside the hints; it goes when the run ends or is stopped.
+    progress_ = new QProgressBar(statusBar());
+    progress_->setTextVisible(true);
+    progress_->setFixedWidth(220);
+    progress_->hide();
+    statusBar()->addPermanentWidget(progress_);
+    connect(&batch_, &BatchRun::progressed, this, [this](int done, int total, qint64 elapsedMs) {
+        progress_->setRange(0, total);
+        progress_->setValue(done);
+        progress_->setFormat(batchProgressText(done, total, elapsedMs));
+        progress_->show();
+    });
+    connect(&ws_.label, &StampLabel::changed, this, [this] { dateNote_->setVisible(ws_.label.captureDateMissing()); });
 
     connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { showCurrentEntry(ws_); }); });
     connect(list_, &PictureListView::deletePressed, this, &MainWindow::removeSelectedPictures);
@@ -128,6 +151,7 @@ void MainWindow::attachMenu() {
     item(settings, "Формат", &MainWindow::showFormatDialog);
     item(settings, "Надпись", &MainWindow::showInscriptionDialog);
     item(settings, "Сжатие", &MainWindow::showCompressionDialog);
+    item(settings, "Дополнительно...", &MainWindow::showExtraOptionsDialog);
     QMenu* help = menu("Справка");
     QAction* helpItem = item(help, "Помощь ", &MainWindow::openHelp);
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
@@ -192,6 +216,9 @@ void MainWindow::showInscriptionDialog() {
 void MainWindow::showCompressionDialog() {
     guarded([this] { optionDialogs_.compression->showModal(); });
 }
+void MainWindow::showExtraOptionsDialog() {
+    guarded([this] { optionDialogs_.extra->showModal(); });
+}
 void MainWindow::showAbout() {
     guarded([this] { optionDialogs_.about->runModal(); });
 }
@@ -207,12 +234,13 @@ void MainWindow::writeMail() {
 
 void MainWindow::saveStampedPictureAs() {
     guarded([this] {
-        vm::saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview,
-                                 ws_.session.level);
+        vm::saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.level,
+                                 keptFromSource(ws_.session));
     });
 }
 
 void MainWindow::syncRunButtons() {
+    if (progress_ && !batch_.stopVisible()) progress_->hide();
     startButton_->setVisible(batch_.startVisible());
     stopButton_->setVisible(batch_.stopVisible());
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLabel;
+class QProgressBar;
 
 namespace vm {
 
@@ -34,11 +35,15 @@ public:
     PictureButton* stopButton() const { return stopButton_; }
     ListSplitter* mainArea() const { return splitter_; }
     QLabel* statusPanel() const { return statusPanel_; }
+    // Shown while the stamp holds the file time in place of a missing capture date.
+    QLabel* dateNote() const { return dateNote_; }
+    // "N из M" and the time left while a run goes; hidden otherwise.
+    QProgressBar* progressBar() const { return progress_; }
 
     // The menu is built and attached once the session has been restored.
     void attachMenu();
     void focusList();
-    // The format, About, inscription and compression windows, made after the restore.
+    // The format, About, inscription, compression and extra options windows, made after the restore.
     void setOptionDialogs(const OptionDialogs& dialogs) { optionDialogs_ = dialogs; }
     const OptionDialogs& optionDialogs() const { return optionDialogs_; }
 
@@ -60,6 +65,7 @@ public:
     void showFormatDialog();
     void showInscriptionDialog();
     void showCompressionDialog();
+    void showExtraOptionsDialog();
     void openHelp();
     void openHomePage();
     void writeMail();
@@ -87,6 +93,8 @@ private:
     PictureButton* stopButton_ = nullptr;
     ListSplitter* splitter_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    QLabel* dateNote_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     bool exitPending_ = false;  // closed during a run: the program ends when the run returns
 };
 

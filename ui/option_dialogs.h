@@ -4,6 +4,7 @@ namespace vm {
 
 class AboutWindow;
 class CompressionDialog;
+class ExtraOptionsDialog;
 class FormatDialog;
 class InscriptionDialog;
 
@@ -14,6 +15,7 @@ struct OptionDialogs {
     AboutWindow* about = nullptr;
     InscriptionDialog* inscription = nullptr;
     CompressionDialog* compression = nullptr;
+    ExtraOptionsDialog* extra = nullptr;
 };
 
 }  // namespace vm

@@ -1,5 +1,6 @@
 #include "tests/ui/option_dialogs_fixture.h"
 #include "ui/compression_dialog.h"
+#include "ui/extra_options_dialog.h"
 #include "ui/format_dialog.h"
 #include "ui/inscription_dialog.h"
 
@@ -30,11 +31,14 @@ TEST_F(DialogKeysTest, EnterAndEscCloseNoDialog) {
     auto compression = std::make_unique<CompressionDialog>(ws_, nullptr);
     FormatDialog* f = format.get();
     InscriptionDialog* i = inscription.get();
+    auto extra = std::make_unique<ExtraOptionsDialog>(ws_, nullptr);
     CompressionDialog* c = compression.get();
+    ExtraOptionsDialog* x = extra.get();
     Case cases[] = {
         {"Формат", std::move(format), [f] { f->runModal(); }},
         {"Надпись", std::move(inscription), [i] { i->runModal(); }},
         {"Сжатие...", std::move(compression), [c] { c->showModal(); }},
+        {"Дополнительно...", std::move(extra), [x] { x->showModal(); }},
     };
     for (Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -59,6 +63,10 @@ TEST_F(DialogKeysTest, EnterAndEscCloseNoDialog) {
         EXPECT_EQ(ws_.session.date, before.date);
         EXPECT_EQ(ws_.session.text, before.text);
         EXPECT_EQ(ws_.session.level, before.level);
+        EXPECT_EQ(ws_.session.dateSource, before.dateSource);
+        EXPECT_EQ(ws_.session.upright, before.upright);
+        EXPECT_EQ(ws_.session.keepMetadata, before.keepMetadata);
+        EXPECT_EQ(ws_.session.keepFileTime, before.keepFileTime);
         EXPECT_EQ(ws_.label.text(), stamp);
     }
 }

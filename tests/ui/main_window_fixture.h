@@ -3,6 +3,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "ui/about_window.h"
 #include "ui/compression_dialog.h"
+#include "ui/extra_options_dialog.h"
 #include "ui/format_dialog.h"
 #include "ui/inscription_dialog.h"
 #include "ui/main_window.h"
@@ -16,7 +17,7 @@
 
 namespace vm::test {
 
-// The main window as start-up leaves it: restored by restore, menu attached, then the four
+// The main window as start-up leaves it: restored by restore, menu attached, then the option
 // windows made. dialogs: the message boxes and file choosers to use; the program's real ones
 // when none.
 inline std::unique_ptr<MainWindow> mainWindowWithDialogs(std::unique_ptr<Dialogs> dialogs,
@@ -29,6 +30,7 @@ inline std::unique_ptr<MainWindow> mainWindowWithDialogs(std::unique_ptr<Dialogs
     made.about = new AboutWindow(window.get());
     made.inscription = new InscriptionDialog(window->workspace(), window.get());
     made.compression = new CompressionDialog(window->workspace(), window.get());
+    made.extra = new ExtraOptionsDialog(window->workspace(), window.get());
     window->setOptionDialogs(made);
     return window;
 }

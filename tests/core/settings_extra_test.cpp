@@ -1,0 +1,104 @@
+#include "core/settings_file.h"
+#include "tests/support/file_fixture.h"
+
+namespace vm {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+class SettingsExtraTest : public test::FolderTest {
+protected:
+    QString path() const { return pathOf("settings.ini"); }
+};
+
+const char kSixteen[] =
+    "[Settings]\r\nFont=\r\nColor=0\r\nFontSize=0\r\nLabelTop=40\r\nLabelLeft=35\r\nImage=\r\nDate=\r\n"
+    "DirPath=\r\nDirAdded=\r\nText=\r\nLevel=80\r\nHeight=555\r\nWidth=736\r\n\r\n"
+    "[FontStyle]\r\nBold=0\r\nItalic=0\r\nUnderLine=0\r\n";
+
+TEST_F(SettingsExtraTest, AllOffWritesNoExtraSection) {
+    StoredSettings values;
+    values.session.level = "80";
+    writeSettings(path(), values);
+    EXPECT_EQ(readBytes(path()), kSixteen);
+}
+
+// Each option alone brings the whole section after the existing ones, in its key order.
+TEST_F(SettingsExtraTest, AnyOptionOnWritesTheSectionAfterTheOthers) {
+    struct Case {
+        const char* name;
+        void (*turnOn)(SessionState&);
+        const char* section;
+    };
+    const Case cases[] = {
+        {"date source", [](SessionState& s) { s.dateSource = DateSource::CaptureDate; },
+         "[Extra]\r\nDateSource=1\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n"},
+        {"upright", [](SessionState& s) { s.upright = true; },
+         "[Extra]\r\nDateSource=0\r\nUpright=1\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n"},
+        {"metadata", [](SessionState& s) { s.keepMetadata = true; },
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=1\r\nKeepFileTime=0\r\n"},
+        {"file time", [](SessionState& s) { s.keepFileTime = true; },
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        StoredSettings values;
+        values.session.level = "80";
+        c.turnOn(values.session);
+        writeSettings(path(), values);
+        EXPECT_EQ(readBytes(path()), QByteArray(kSixteen) + "\r\n" + c.section);
+        EXPECT_EQ(readSettings(path(), StoredSettings{}).session.dateSource, values.session.dateSource);
+        const SessionState back = readSettings(path(), StoredSettings{}).session;
+        EXPECT_EQ(back.upright, values.session.upright);
+        EXPECT_EQ(back.keepMetadata, values.session.keepMetadata);
+        EXPECT_EQ(back.keepFileTime, values.session.keepFileTime);
+    }
+}
+
+// Once the file has the section, turning everything off writes zeros there instead of
+// leaving the options on.
+TEST_F(SettingsExtraTest, TurnedOffOptionsAreWrittenIntoAnExistingSection) {
+    writeBytes(path(), QByteArray(kSixteen) + "\r\n[extra]\r\nUpright=1\r\nKeepFileTime=1\r\n");
+    StoredSettings values;
+    values.session.level = "80";
+    writeSettings(path(), values);
+    EXPECT_EQ(
+        readBytes(path()),
+        QByteArray(kSixteen) + "\r\n[extra]\r\nUpright=0\r\nKeepFileTime=0\r\nDateSource=0\r\nKeepMetadata=0\r\n");
+}
+
+// A hand-edited file turns options on; anything but the stored numbers reads as the default.
+TEST_F(SettingsExtraTest, HandEditedValuesAndMissingOnes) {
+    struct Case {
+        const char* section;
+        DateSource dateSource;
+        bool upright, keepMetadata, keepFileTime;
+    };
+    const Case cases[] = {
+        {"", DateSource::FileTime, false, false, false},
+        {"[Extra]\r\n", DateSource::FileTime, false, false, false},
+        {"[Extra]\r\nDateSource=1\r\nUpright=1\r\nKeepMetadata=1\r\nKeepFileTime=1\r\n", DateSource::CaptureDate, true,
+         true, true},
+        {"[EXTRA]\r\ndatesource = $1\r\nkeepmetadata=1\r\n", DateSource::CaptureDate, false, true, false},
+        {"[Extra]\r\nDateSource=2\r\nUpright=x\r\n", DateSource::FileTime, false, false, false},
+        {"[Settings]\r\nUpright=1\r\nDateSource=1\r\n", DateSource::FileTime, false, false, false},
+    };
+    StoredSettings allOn;
+    allOn.session.dateSource = DateSource::CaptureDate;
+    allOn.session.upright = allOn.session.keepMetadata = allOn.session.keepFileTime = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        writeBytes(path(), c.section);
+        // Defaults never turn an option on: a missing key is off.
+        const SessionState s = readSettings(path(), allOn).session;
+        EXPECT_EQ(s.dateSource, c.dateSource);
+        EXPECT_EQ(s.upright, c.upright);
+        EXPECT_EQ(s.keepMetadata, c.keepMetadata);
+        EXPECT_EQ(s.keepFileTime, c.keepFileTime);
+    }
+}
+
+}  // namespace
+}  // namespace vm

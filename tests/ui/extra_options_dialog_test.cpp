@@ -1,0 +1,92 @@
+#include "ui/extra_options_dialog.h"
+#include "tests/ui/option_dialogs_fixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace vm::test {
+namespace {
+
+using ExtraOptionsDialogTest = OptionDialogsTest;
+
+struct Choice {
+    DateSource dateSource;
+    bool upright, keepMetadata, keepFileTime;
+};
+
+Choice choiceOf(const SessionState& s) {
+    return {s.dateSource, s.upright, s.keepMetadata, s.keepFileTime};
+}
+
+Choice shownBy(const ExtraOptionsDialog& d) {
+    EXPECT_NE(d.fileTimeButton()->isChecked(), d.captureDateButton()->isChecked());
+    return {d.captureDateButton()->isChecked() ? DateSource::CaptureDate : DateSource::FileTime,
+            d.uprightBox()->isChecked(), d.keepMetadataBox()->isChecked(), d.keepFileTimeBox()->isChecked()};
+}
+
+void expectSame(const Choice& a, const Choice& b) {
+    EXPECT_EQ(a.dateSource, b.dateSource);
+    EXPECT_EQ(a.upright, b.upright);
+    EXPECT_EQ(a.keepMetadata, b.keepMetadata);
+    EXPECT_EQ(a.keepFileTime, b.keepFileTime);
+}
+
+TEST_F(ExtraOptionsDialogTest, EveryOptionIsOffByDefault) {
+    ExtraOptionsDialog dialog(ws_, nullptr);
+    Choice shown{};
+    whileOpen(
+        dialog, [&] { dialog.showModal(); }, [&] { shown = shownBy(dialog); });
+    expectSame(shown, {DateSource::FileTime, false, false, false});
+    expectSame(choiceOf(ws_.session), {DateSource::FileTime, false, false, false});
+}
+
+// Each opening shows what the session holds; clicks change nothing until "Применить", and the
+// close box throws them away.
+TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
+    const Choice cases[] = {
+        {DateSource::CaptureDate, false, false, false}, {DateSource::FileTime, true, false, false},
+        {DateSource::FileTime, false, true, false},     {DateSource::FileTime, false, false, true},
+        {DateSource::CaptureDate, true, true, true},
+    };
+    ExtraOptionsDialog dialog(ws_, nullptr);
+    for (const Choice& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.dateSource) * 8 + c.upright * 4 + c.keepMetadata * 2 + c.keepFileTime);
+        ws_.session.dateSource = c.dateSource;
+        ws_.session.upright = c.upright;
+        ws_.session.keepMetadata = c.keepMetadata;
+        ws_.session.keepFileTime = c.keepFileTime;
+        Choice shown{};
+        whileOpen(
+            dialog, [&] { dialog.showModal(); },
+            [&] {
+                shown = shownBy(dialog);
+                QTest::mouseClick(dialog.fileTimeButton(), Qt::LeftButton);
+                QTest::mouseClick(dialog.uprightBox(), Qt::LeftButton);
+                QTest::mouseClick(dialog.keepMetadataBox(), Qt::LeftButton);
+                QTest::mouseClick(dialog.keepFileTimeBox(), Qt::LeftButton);
+            });
+        expectSame(shown, c);
+        expectSame(choiceOf(ws_.session), c);
+
+        const bool leftOpen = whileOpen(
+            dialog, [&] { dialog.showModal(); },
+            [&] {
+                QTest::mouseClick(dialog.uprightBox(), Qt::LeftButton);
+                QTest::mouseClick(dialog.keepMetadataBox(), Qt::LeftButton);
+                QTest::mouseClick(dialog.keepFileTimeBox(), Qt::LeftButton);
+                QTest::mouseClick(
+                    c.dateSource == DateSource::FileTime ? dialog.captureDateButton() : dialog.fileTimeButton(),
+                    Qt::LeftButton);
+                QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+            });
+        EXPECT_FALSE(leftOpen);
+        expectSame(choiceOf(ws_.session),
+                   {c.dateSource == DateSource::FileTime ? DateSource::CaptureDate : DateSource::FileTime, !c.upright,
+                    !c.keepMetadata, !c.keepFileTime});
+    }
+}
+
+}  // namespace
+}  // namespace vm::test

@@ -1,0 +1,52 @@
+#include "ui/extra_options_dialog.h"
+
+#include "list/list_commands.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vm {
+
+ExtraOptionsDialog::ExtraOptionsDialog(Workspace& ws, QWidget* parent)
+    : FixedDialog(parent, Kind::ToolWindow, QStringLiteral("Дополнительно..."), {300, 178}, 5), ws_(ws) {
+    const QFont tahoma = designFont(QStringLiteral("Tahoma"), 8);
+
+    auto* source = place(new QGroupBox(QStringLiteral("Дата на снимке"), clientArea()), 4, 2, 292, 64);
+    fileTime_ = place(new QRadioButton(QStringLiteral("Время изменения файла"), source), 10, 18, 272, 17);
+    captureDate_ = place(new QRadioButton(QStringLiteral("Дата съёмки из EXIF"), source), 10, 39, 272, 17);
+    fileTime_->setChecked(true);
+
+    upright_ = place(new QCheckBox(QStringLiteral("Ставить снимки прямо по EXIF"), clientArea()), 14, 74, 282, 17);
+    keepMetadata_ =
+        place(new QCheckBox(QStringLiteral("Сохранять EXIF, XMP и ICC-профиль"), clientArea()), 14, 96, 282, 17);
+    keepFileTime_ =
+        place(new QCheckBox(QStringLiteral("Сохранять время изменения файла"), clientArea()), 14, 118, 282, 17);
+
+    apply_ = place(makeButton(QStringLiteral("Применить")), 184, 146, 112, 25);
+    apply_->setFont(tahoma);
+    apply_->setCursor(Qt::PointingHandCursor);
+    connect(apply_, &QPushButton::clicked, this, &ExtraOptionsDialog::apply);
+}
+
+void ExtraOptionsDialog::showModal() {
+    const SessionState& s = ws_.session;
+    (s.dateSource == DateSource::CaptureDate ? captureDate_ : fileTime_)->setChecked(true);
+    upright_->setChecked(s.upright);
+    keepMetadata_->setChecked(s.keepMetadata);
+    keepFileTime_->setChecked(s.keepFileTime);
+    runModal();
+}
+
+void ExtraOptionsDialog::apply() {
+    SessionState& s = ws_.session;
+    s.dateSource = captureDate_->isChecked() ? DateSource::CaptureDate : DateSource::FileTime;
+    s.upright = upright_->isChecked();
+    s.keepMetadata = keepMetadata_->isChecked();
+    s.keepFileTime = keepFileTime_->isChecked();
+    accept();
+    reshowCurrentPicture(ws_);
+}
+
+}  // namespace vm
