@@ -25,10 +25,12 @@ void showCurrentEntry(Workspace& ws) {
 
 void reshowCurrentPicture(Workspace& ws) {
     try {
+        // The stamp keeps its place unless the picture's size changes under it.
+        const QSize before = ws.preview.size();
         if (QFileInfo(ws.session.currentPicture).isFile())
             ws.preview.load(ws.session.currentPicture, ws.session.upright);
         refreshStamp(ws.session, ws.regionalFormat, ws.label);
-        ws.placement.applyLeftRatio();
+        if (ws.preview.size() != before) ws.placement.applyLeftRatio();
     } catch (const std::exception&) {
         // What was shown stays shown.
     }

@@ -15,6 +15,11 @@
 namespace vm {
 namespace {
 
+// A click on the box or the round of a choice, where a person aims.
+inline void clickBox(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 class ExtraOptionsRestartTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +60,9 @@ TEST_F(ExtraOptionsRestartTest, TheItemIsTheLastOfTheSettingsMenu) {
     auto window = start();
     QAction* item = test::menuItem(*window, QStringLiteral("Настройки"), QStringLiteral("Дополнительно..."));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->parentWidget()->actions().last(), item);
+    auto* menu = qobject_cast<QWidget*>(item->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().last(), item);
 }
 
 // Each option alone, chosen in the dialog, is written under [Extra] and comes back after a
@@ -81,7 +88,7 @@ TEST_F(ExtraOptionsRestartTest, EachOptionIsSavedUnderExtraAndRestored) {
         SetUp();
         {
             auto first = start();
-            choose(*first, [&](ExtraOptionsDialog& d) { QTest::mouseClick(c.control(d), Qt::LeftButton); });
+            choose(*first, [&](ExtraOptionsDialog& d) { clickBox(c.control(d)); });
             saveSession(*first);
         }
         EXPECT_TRUE(settingsBytes().endsWith(QByteArray("\r\n\r\n") + c.section)) << settingsBytes().constData();
@@ -111,8 +118,8 @@ TEST_F(ExtraOptionsRestartTest, AllOffLeavesTheSettingsFileAsBefore) {
     {
         auto window = start();
         choose(*window, [](ExtraOptionsDialog& d) {
-            QTest::mouseClick(d.uprightBox(), Qt::LeftButton);
-            QTest::mouseClick(d.uprightBox(), Qt::LeftButton);
+            clickBox(d.uprightBox());
+            clickBox(d.uprightBox());
         });
         saveSession(*window);
     }

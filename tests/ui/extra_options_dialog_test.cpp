@@ -9,6 +9,11 @@
 namespace vm::test {
 namespace {
 
+// A click on the box or the round of a choice, where a person aims.
+inline void clickBox(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 using ExtraOptionsDialogTest = OptionDialogsTest;
 
 struct Choice {
@@ -62,10 +67,10 @@ TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
             dialog, [&] { dialog.showModal(); },
             [&] {
                 shown = shownBy(dialog);
-                QTest::mouseClick(dialog.fileTimeButton(), Qt::LeftButton);
-                QTest::mouseClick(dialog.uprightBox(), Qt::LeftButton);
-                QTest::mouseClick(dialog.keepMetadataBox(), Qt::LeftButton);
-                QTest::mouseClick(dialog.keepFileTimeBox(), Qt::LeftButton);
+                clickBox(dialog.fileTimeButton());
+                clickBox(dialog.uprightBox());
+                clickBox(dialog.keepMetadataBox());
+                clickBox(dialog.keepFileTimeBox());
             });
         expectSame(shown, c);
         expectSame(choiceOf(ws_.session), c);
@@ -73,13 +78,11 @@ TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
         const bool leftOpen = whileOpen(
             dialog, [&] { dialog.showModal(); },
             [&] {
-                QTest::mouseClick(dialog.uprightBox(), Qt::LeftButton);
-                QTest::mouseClick(dialog.keepMetadataBox(), Qt::LeftButton);
-                QTest::mouseClick(dialog.keepFileTimeBox(), Qt::LeftButton);
-                QTest::mouseClick(
-                    c.dateSource == DateSource::FileTime ? dialog.captureDateButton() : dialog.fileTimeButton(),
-                    Qt::LeftButton);
-                QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+                clickBox(dialog.uprightBox());
+                clickBox(dialog.keepMetadataBox());
+                clickBox(dialog.keepFileTimeBox());
+                clickBox(c.dateSource == DateSource::FileTime ? dialog.captureDateButton() : dialog.fileTimeButton());
+                dialog.applyButton()->click();
             });
         EXPECT_FALSE(leftOpen);
         expectSame(choiceOf(ws_.session),

@@ -1,6 +1,8 @@
 #include "tests/support/temp_pictures.h"
 #include "tests/ui/main_window_fixture.h"
 
+#include <gtest/gtest.h>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
