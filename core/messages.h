@@ -21,6 +21,8 @@ inline const QString kOutputsWouldReplaceListed =
     QStringLiteral("Выберите другую папку для сохранения: картинки из списка будут перезаписаны!");
 inline const QString kBatchDone = QStringLiteral("Успешно завершено!");
 inline const QString kHelpFileMissing = QStringLiteral("Не найден файл помощи!");
+// Every BMP or icon file the decoders refuse, whatever is wrong with it.
+inline const QString kBitmapNotValid = QStringLiteral("Bitmap image is not valid");
 
 // Errors that reach the error box carry the system's own wording.
 inline QString cannotOpenFile(const QString& path, const QString& reason) {
