@@ -41,7 +41,11 @@ void restoreShownPicture(MainWindow& window, const StoredSettings& stored) {
     Workspace& ws = window.workspace();
     const SessionState& s = ws.session;
     ws.list.setEntries(loadListFile(listFilePath(ws.programFolder)));
-    if (!s.currentPicture.isEmpty()) ws.preview.load(s.currentPicture, s.upright);
+    if (!s.currentPicture.isEmpty()) {
+        ws.preview.load(s.currentPicture, s.upright);
+        // The next picture shown, or the first of a batch, puts the stamp where this one shows it.
+        ws.placement.takeLeftRatioFromLabel();
+    }
 
     StampFont stampFont = ws.label.font();
     applyStoredFont(stampFont, s);

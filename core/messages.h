@@ -26,6 +26,8 @@ inline const QString kNoCaptureDate = QStringLiteral("Нет даты съёмк
 // Anything dropped on the list that is neither a picture nor a folder.
 inline const QString kDropIgnored = QStringLiteral("Перетащите картинки JPEG или BMP либо папку с картинками JPEG");
 inline const QString kHelpFileMissing = QStringLiteral("Не найден файл помощи!");
+// Every BMP or icon file the decoders refuse, whatever is wrong with it.
+inline const QString kBitmapNotValid = QStringLiteral("Bitmap image is not valid");
 
 // Errors that reach the error box carry the system's own wording.
 inline QString cannotOpenFile(const QString& path, const QString& reason) {

@@ -45,6 +45,9 @@ const std::array<unsigned char, kHighestMapped + 1>& reverseTable() {
     return kTable;
 }
 
+constexpr QChar kByteOrderMark(0xFEFF);
+constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
+
 bool hasHighByte(const QByteArray& bytes) {
     return std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) > 127; });
 }
@@ -95,7 +98,11 @@ QByteArray encodeText(const QString& text) {
         // a reader would then take them as UTF-8 and get other letters. UTF-8 keeps the text.
         if (!hasHighByte(*bytes) || !bytes->isValidUtf8()) return *std::move(bytes);
     }
-    return text.toUtf8();
+    // The reader drops one leading byte-order mark, so a text that itself begins with U+FEFF
+    // gets one more in front; otherwise it would lose a character at every save.
+    QByteArray bytes = text.toUtf8();
+    if (text.startsWith(kByteOrderMark)) bytes.prepend(kUtf8ByteOrderMark);
+    return bytes;
 }
 
 }  // namespace vm

@@ -12,8 +12,9 @@ namespace vm {
 QString decodeText(const QByteArray& bytes);
 
 // Windows-1251 when every character fits; UTF-8 otherwise, and also in the rare case that the
-// Windows-1251 bytes would themselves read as valid UTF-8, so that DecodeText always gives the
-// text back. UTF-8 is written without a byte-order mark; DecodeText skips one if present.
+// Windows-1251 bytes would themselves read as valid UTF-8, so that decodeText always gives the
+// text back. UTF-8 is written without a byte-order mark, and decodeText skips one if present;
+// a text that begins with U+FEFF is therefore written with one more mark in front.
 QByteArray encodeText(const QString& text);
 
 }  // namespace vm

@@ -1,7 +1,7 @@
 #include "picture/bmp_decoder.h"
 
-#include "core/error.h"
 #include "picture/flatten_on_white.h"
+#include "picture/little_endian_fields.h"
 #include "picture/picture_limits.h"
 
 #include <QtEndian>
@@ -19,19 +19,6 @@ constexpr qint64 kFileHeaderBytes = 14;
 
 // A run-length code of two bytes never yields more pixels than this.
 constexpr qint64 kLongestRun = 255;
-
-[[noreturn]] void throwNotValid() {
-    throw Error(QStringLiteral("Bitmap image is not valid"));
-}
-
-// Callers check that the bytes read lie within the view.
-quint16 u16(QByteArrayView bytes, qint64 at) {
-    return qFromLittleEndian<quint16>(bytes.data() + at);
-}
-
-quint32 u32(QByteArrayView bytes, qint64 at) {
-    return qFromLittleEndian<quint32>(bytes.data() + at);
-}
 
 qint32 i32(QByteArrayView bytes, qint64 at) {
     return qFromLittleEndian<qint32>(bytes.data() + at);
@@ -63,13 +50,13 @@ void checkMasks(const std::array<quint32, 4>& masks) {
     for (int i = 0; i < 4; ++i) {
         const quint32 mask = masks[i];
         if (mask == 0) {
-            if (i < 3) throwNotValid();
+            if (i < 3) throwBitmapNotValid();
             continue;
         }
         const quint32 shifted = mask >> std::countr_zero(mask);
-        if ((shifted & (shifted + 1)) != 0) throwNotValid();
+        if ((shifted & (shifted + 1)) != 0) throwBitmapNotValid();
         for (int j = 0; j < i; ++j) {
-            if (mask & masks[j]) throwNotValid();
+            if (mask & masks[j]) throwBitmapNotValid();
         }
     }
 }
@@ -82,7 +69,7 @@ std::array<quint32, 4> readMasks(QByteArrayView dib, quint32 headerSize, DibHead
             if (headerSize >= 56) masks[3] = u32(dib, 52);
         } else {
             const int count = header.compression == AlphaBitFields ? 4 : 3;
-            if (dib.size() < header.tableStart + 4 * count) throwNotValid();
+            if (dib.size() < header.tableStart + 4 * count) throwBitmapNotValid();
             for (int i = 0; i < count; ++i) masks[i] = u32(dib, header.tableStart + 4 * i);
             header.tableStart += 4 * count;
         }
@@ -100,9 +87,9 @@ std::array<quint32, 4> readMasks(QByteArrayView dib, quint32 headerSize, DibHead
 }
 
 DibHeader readDibHeader(QByteArrayView dib, bool icon) {
-    if (dib.size() < 4) throwNotValid();
+    if (dib.size() < 4) throwBitmapNotValid();
     const quint32 headerSize = u32(dib, 0);
-    if (!isKnownHeaderSize(headerSize) || headerSize > dib.size()) throwNotValid();
+    if (!isKnownHeaderSize(headerSize) || headerSize > dib.size()) throwBitmapNotValid();
 
     DibHeader header;
     qint64 storedHeight = 0;
@@ -121,24 +108,25 @@ DibHeader readDibHeader(QByteArrayView dib, bool icon) {
     header.topDown = storedHeight < 0;
     header.height = storedHeight < 0 ? -storedHeight : storedHeight;
     if (icon) header.height /= 2;
-    if (header.width <= 0 || header.height <= 0 || header.width * header.height > kMaxPicturePixels) throwNotValid();
+    if (header.width <= 0 || header.height <= 0 || header.width * header.height > kMaxPicturePixels)
+        throwBitmapNotValid();
 
-    if (!isKnownDepth(header.bits)) throwNotValid();
+    if (!isKnownDepth(header.bits)) throwBitmapNotValid();
     switch (header.compression) {
         case Rgb:
             break;
         case Rle8:
-            if (header.bits != 8 || icon) throwNotValid();
+            if (header.bits != 8 || icon) throwBitmapNotValid();
             break;
         case Rle4:
-            if (header.bits != 4 || icon) throwNotValid();
+            if (header.bits != 4 || icon) throwBitmapNotValid();
             break;
         case BitFields:
         case AlphaBitFields:
-            if (header.bits != 16 && header.bits != 32) throwNotValid();
+            if (header.bits != 16 && header.bits != 32) throwBitmapNotValid();
             break;
         default:
-            throwNotValid();
+            throwBitmapNotValid();
     }
 
     header.tableStart = headerSize;
@@ -204,7 +192,7 @@ public:
         : image_(static_cast<int>(header.width), static_cast<int>(header.height),
                  withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32),
           topDown_(header.topDown) {
-        if (image_.isNull()) throwNotValid();
+        if (image_.isNull()) throwBitmapNotValid();
     }
 
     QRgb* row(qint64 fileRow) {
@@ -275,7 +263,7 @@ void decodeRunLength(QByteArrayView data, const DibHeader& header, const Palette
     while (row < height) {
         if (size - at < 2) {
             if (row == height - 1 && x == width) return;
-            throwNotValid();
+            throwBitmapNotValid();
         }
         const int count = p[at];
         const int code = p[at + 1];
@@ -292,17 +280,17 @@ void decodeRunLength(QByteArrayView data, const DibHeader& header, const Palette
         } else if (code == 1) {
             return;
         } else if (code == 2) {
-            if (size - at < 2) throwNotValid();
+            if (size - at < 2) throwBitmapNotValid();
             const int dx = p[at];
             const int dy = p[at + 1];
             at += 2;
-            if (x + dx > width || row + dy >= height) throwNotValid();
+            if (x + dx > width || row + dy >= height) throwBitmapNotValid();
             x += dx;
             row += dy;
         } else {
             const qint64 bytes = rle4 ? (code + 1) / 2 : code;
             const qint64 padded = bytes + (bytes & 1);
-            if (size - at < padded) throwNotValid();
+            if (size - at < padded) throwBitmapNotValid();
             const int end = std::min(width, x + code);
             for (int i = 0; x < end; ++i, ++x) {
                 const int byte = p[at + (rle4 ? i / 2 : i)];
@@ -330,23 +318,23 @@ QImage finish(Canvas& canvas, bool alphaSeen) {
         return std::move(image);
     }
     QImage flat = flattenOnWhite(std::move(image));
-    if (flat.isNull()) throwNotValid();
+    if (flat.isNull()) throwBitmapNotValid();
     return flat;
 }
 
 void checkPaletteFits(const DibHeader& header, qint64 room) {
-    if (paletteEntriesOf(header) > room / header.paletteEntryBytes) throwNotValid();
+    if (paletteEntriesOf(header) > room / header.paletteEntryBytes) throwBitmapNotValid();
 }
 
 }  // namespace
 
 QImage decodeBmp(QByteArrayView bytes) {
-    if (bytes.size() < kFileHeaderBytes || bytes[0] != 'B' || bytes[1] != 'M') throwNotValid();
+    if (bytes.size() < kFileHeaderBytes || bytes[0] != 'B' || bytes[1] != 'M') throwBitmapNotValid();
     const QByteArrayView dib = bytes.sliced(kFileHeaderBytes);
     const DibHeader header = readDibHeader(dib, false);
 
     const qint64 pixelStart = qint64{u32(bytes, 10)} - kFileHeaderBytes;
-    if (pixelStart < header.tableStart || pixelStart > dib.size()) throwNotValid();
+    if (pixelStart < header.tableStart || pixelStart > dib.size()) throwBitmapNotValid();
     if (header.bits <= 8) checkPaletteFits(header, pixelStart - header.tableStart);
     const Palette palette = readPalette(dib, header);
     const QByteArrayView data = dib.sliced(pixelStart);
@@ -354,12 +342,12 @@ QImage decodeBmp(QByteArrayView bytes) {
     if (header.compression == Rle4 || header.compression == Rle8) {
         // Codes that skip pixels could claim any size on a few bytes; a real picture never does.
         const qint64 mostPixels = data.size() / 2 * kLongestRun;
-        if (header.width * header.height > mostPixels) throwNotValid();
+        if (header.width * header.height > mostPixels) throwBitmapNotValid();
         Canvas canvas(header, false);
         decodeRunLength(data, header, palette, canvas);
         return std::move(canvas.image());
     }
-    if (strideOf(header.width, header.bits) * header.height > data.size()) throwNotValid();
+    if (strideOf(header.width, header.bits) * header.height > data.size()) throwBitmapNotValid();
     Canvas canvas(header, header.masks[3] != 0);
     const bool alphaSeen = decodeRows(data, header, palette, canvas);
     return finish(canvas, alphaSeen);
@@ -375,12 +363,12 @@ QImage decodeIconBitmap(QByteArrayView bytes) {
     const qint64 colourBytes = strideOf(header.width, header.bits) * header.height;
     const qint64 maskBytes = strideOf(header.width, 1) * header.height;
     // A 32-bit entry may do without its mask when its alpha is used; that is known only later.
-    if (colourBytes + (header.bits == 32 ? 0 : maskBytes) > data.size()) throwNotValid();
+    if (colourBytes + (header.bits == 32 ? 0 : maskBytes) > data.size()) throwBitmapNotValid();
     Canvas canvas(header, header.masks[3] != 0);
     const bool alphaSeen = decodeRows(data, header, palette, canvas);
     if (alphaSeen) return finish(canvas, true);
 
-    if (colourBytes + maskBytes > data.size()) throwNotValid();
+    if (colourBytes + maskBytes > data.size()) throwBitmapNotValid();
     QImage image = finish(canvas, false);
     const auto* mask = reinterpret_cast<const uchar*>(data.data() + colourBytes);
     const qint64 maskStride = strideOf(header.width, 1);

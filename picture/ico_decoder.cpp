@@ -1,8 +1,8 @@
 #include "picture/ico_decoder.h"
 
-#include "core/error.h"
 #include "picture/bmp_decoder.h"
 #include "picture/flatten_on_white.h"
+#include "picture/little_endian_fields.h"
 #include "picture/picture_limits.h"
 
 #include <QBuffer>
@@ -25,18 +25,6 @@ constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);
 // What the PNG reader may allocate: the largest picture at 4 bytes per pixel.
 constexpr int kMaxPngMegabytes = static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024));
 
-[[noreturn]] void throwNotValid() {
-    throw Error(QStringLiteral("Bitmap image is not valid"));
-}
-
-quint16 u16(QByteArrayView bytes, qint64 at) {
-    return qFromLittleEndian<quint16>(bytes.data() + at);
-}
-
-quint32 u32(QByteArrayView bytes, qint64 at) {
-    return qFromLittleEndian<quint32>(bytes.data() + at);
-}
-
 quint32 bigU32(QByteArrayView bytes, qint64 at) {
     return qFromBigEndian<quint32>(bytes.data() + at);
 }
@@ -49,11 +37,11 @@ struct Entry {
 };
 
 Entry largestEntry(QByteArrayView bytes) {
-    if (bytes.size() < kDirectoryBytes || u16(bytes, 0) != 0) throwNotValid();
+    if (bytes.size() < kDirectoryBytes || u16(bytes, 0) != 0) throwBitmapNotValid();
     const quint16 type = u16(bytes, 2);
     const qint64 count = u16(bytes, 4);
-    if ((type != kIconType && type != kCursorType) || count == 0) throwNotValid();
-    if (bytes.size() < kDirectoryBytes + count * kEntryBytes) throwNotValid();
+    if ((type != kIconType && type != kCursorType) || count == 0) throwBitmapNotValid();
+    if (bytes.size() < kDirectoryBytes + count * kEntryBytes) throwBitmapNotValid();
 
     Entry best;
     for (qint64 i = 0; i < count; ++i) {
@@ -77,20 +65,20 @@ Entry largestEntry(QByteArrayView bytes) {
 // Refuses a PNG whose chunks would make the reader allocate more than the entry holds, or
 // whose picture is larger than the program opens.
 void checkPngChunks(QByteArrayView png) {
-    if (!png.startsWith(kPngSignature)) throwNotValid();
+    if (!png.startsWith(kPngSignature)) throwBitmapNotValid();
     qint64 at = kPngSignature.size();
     bool first = true;
     while (true) {
-        if (png.size() - at < kChunkFrameBytes) throwNotValid();
+        if (png.size() - at < kChunkFrameBytes) throwBitmapNotValid();
         const qint64 length = bigU32(png, at);
         const QByteArrayView type = png.sliced(at + 4, 4);
-        if (length > png.size() - at - kChunkFrameBytes) throwNotValid();
+        if (length > png.size() - at - kChunkFrameBytes) throwBitmapNotValid();
         if (first) {
-            if (type != "IHDR" || length != kHeaderChunkBytes) throwNotValid();
+            if (type != "IHDR" || length != kHeaderChunkBytes) throwBitmapNotValid();
             const qint64 width = bigU32(png, at + 8);
             const qint64 height = bigU32(png, at + 12);
             // Divided, not multiplied: two 32-bit sizes can overflow the product.
-            if (width == 0 || height == 0 || width > kMaxPicturePixels / height) throwNotValid();
+            if (width == 0 || height == 0 || width > kMaxPicturePixels / height) throwBitmapNotValid();
             first = false;
         }
         if (type == "IEND") return;
@@ -107,9 +95,9 @@ QImage decodePng(QByteArrayView png) {
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kMaxPngMegabytes);
     QImage image = reader.read();
-    if (image.isNull()) throwNotValid();
+    if (image.isNull()) throwBitmapNotValid();
     image = flattenOnWhite(std::move(image));
-    if (image.isNull()) throwNotValid();
+    if (image.isNull()) throwBitmapNotValid();
     return image;
 }
 
@@ -117,7 +105,8 @@ QImage decodePng(QByteArrayView png) {
 
 QImage decodeIco(QByteArrayView bytes) {
     const Entry entry = largestEntry(bytes);
-    if (entry.size == 0 || entry.offset > bytes.size() || entry.size > bytes.size() - entry.offset) throwNotValid();
+    if (entry.size == 0 || entry.offset > bytes.size() || entry.size > bytes.size() - entry.offset)
+        throwBitmapNotValid();
     const QByteArrayView data = bytes.sliced(entry.offset, entry.size);
     if (data.startsWith(QByteArrayView("\x89PNG", 4))) return decodePng(data);
     return decodeIconBitmap(data);

@@ -1,5 +1,6 @@
 #include "picture/jpeg_codec.h"
 
+#include "picture/jpeg_structure.h"
 #include "picture/picture_limits.h"
 #include "picture/pixel_buffer.h"
 
@@ -67,6 +68,22 @@ void installErrorManager(ErrorManager& err) {
 
 // ---- decoding ----
 
+// The libjpeg code a refusal found in the file's structure is reported with: the one libjpeg
+// gives where it notices the same itself, 0 for none.
+int refusalCode(JpegStructure structure) {
+    switch (structure) {
+        case JpegStructure::Truncated:
+            return JWRN_JPEG_EOF;
+        case JpegStructure::EndsBeforeComplete:
+            return JWRN_HIT_MARKER;
+        case JpegStructure::TooMuchWork:
+            return JERR_IMAGE_TOO_BIG;
+        case JpegStructure::Plausible:
+            break;
+    }
+    return 0;
+}
+
 struct Decoder {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -85,6 +102,9 @@ bool startPhase(Decoder& d, const QByteArray& bytes) {
     jpeg_read_header(&d.cinfo, TRUE);
     if (static_cast<unsigned long long>(d.cinfo.image_width) * d.cinfo.image_height > kMaxPixels)
         ERREXIT1(&d.cinfo, JERR_IMAGE_TOO_BIG, JPEG_MAX_DIMENSION);
+    // Checked before anything the size of the picture is allocated: a file whose data cannot
+    // make the picture it claims is refused in the time it takes to walk its markers.
+    if (const int code = refusalCode(judgeJpegStructure(bytes))) ERREXIT(&d.cinfo, code);
     d.cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.adobeInverted = d.cinfo.saw_Adobe_marker;
     // CMYK has 4 bytes per pixel like BGRX, so it is decoded into the picture's own rows and

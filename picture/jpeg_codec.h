@@ -15,8 +15,11 @@ namespace vm {
 // Decodes a whole JPEG file held in memory into a QImage::Format_RGB32 picture at full size:
 // baseline and progressive, colour and grayscale, CMYK and YCCK (Adobe-inverted or not).
 // A picture larger than the program accepts (over 2^28 pixels: JERR_IMAGE_TOO_BIG, refused
-// before anything is allocated), or data that ends early (the file: JWRN_JPEG_EOF, or a scan
-// before the picture is complete: JWRN_HIT_MARKER), is an error; other warnings are ignored.
+// before anything is allocated), data that ends early (the file: JWRN_JPEG_EOF, or a scan
+// before the picture is complete: JWRN_HIT_MARKER; also a component that never gets its DC
+// values), and a picture that would cost far more work than its data can be worth
+// (JERR_IMAGE_TOO_BIG) are errors, the last three found from the markers before decoding;
+// other warnings are ignored.
 QImage decodeJpeg(const QByteArray& fileBytes);
 
 // Encodes rows as a baseline JFIF 1.01 JPEG: jpeg_set_defaults, jpeg_set_quality(quality,

@@ -22,6 +22,11 @@ void StampPlacement::moveLabelTo(QPoint pos) {
     label_.setLabelTop(preview_.origin().y() + pos.y());
 }
 
+void StampPlacement::takeLeftRatioFromLabel() {
+    if (preview_.width() > 0)
+        leftRatio_ = static_cast<double>(label_.labelLeft() - preview_.origin().x()) / preview_.width();
+}
+
 void StampPlacement::beginDrag(Qt::MouseButton button) {
     dragging_ = button == Qt::LeftButton;
 }
@@ -29,7 +34,10 @@ void StampPlacement::beginDrag(Qt::MouseButton button) {
 void StampPlacement::dragTo(QPoint pos) {
     if (!dragging_) return;
     moveLabelTo(pos);
-    leftRatio_ = static_cast<double>(label_.labelLeft()) / preview_.width();
+    // The fraction is of the picture, whatever part of it is scrolled into view: measured from
+    // the visible area, a stamp dragged on a scrolled preview would land further right on the
+    // next picture, even past its edge.
+    leftRatio_ = static_cast<double>(pos.x()) / preview_.width();
 }
 
 void StampPlacement::endDrag(QPoint pos) {
@@ -42,7 +50,7 @@ void StampPlacement::applyLeftRatio() {
     int left = roundHalfToEven(static_cast<double>(pictureWidth) * leftRatio_);
     const int labelWidth = label_.width();
     if (static_cast<long long>(left) + labelWidth > pictureWidth) left = pictureWidth - labelWidth;
-    label_.setLabelLeft(left);
+    label_.setLabelLeft(preview_.origin().x() + left);
 }
 
 }  // namespace vm

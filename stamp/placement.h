@@ -19,6 +19,9 @@ public:
     double leftRatio() const { return leftRatio_; }
     void setLeftRatio(double ratio) { leftRatio_ = ratio; }
     bool isDragging() const { return dragging_; }
+    // The fraction that puts the stamp where it stands now on the picture shown, so that the
+    // next picture gets the place a restored session shows.
+    void takeLeftRatioFromLabel();
 
     // Only the left button picks the stamp up.
     void beginDrag(Qt::MouseButton button);
@@ -30,6 +33,7 @@ public:
 
     // Re-places the stamp horizontally for the picture now shown: the fraction of its width,
     // rounded half to even, pulled back left so that it does not cross the picture's right edge.
+    // The label's place is then given in the preview area's visible coordinates.
     void applyLeftRatio();
 
 private:

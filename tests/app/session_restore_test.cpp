@@ -1,4 +1,5 @@
 #include "app/session_io.h"
+#include "list/list_commands.h"
 #include "stamp/regional_format.h"
 #include "tests/support/file_fixture.h"
 #include "tests/support/scripted_dialogs.h"
@@ -112,6 +113,25 @@ TEST_F(SessionRestoreTest, LevelDecidesWhetherTheListPictureAndFontsAreRestored)
         EXPECT_EQ(ws.label.text(), c.restoresList ? QStringLiteral("05.03.2007 9:05:08 Rome") : QString());
         EXPECT_EQ(ws.list.current(), c.restoresList ? 0 : -1);
     }
+}
+
+// The stamp stands where the last session left it; the next picture shown must put it at the same
+// fraction of its width, not at its left edge.
+TEST_F(SessionRestoreTest, TheNextPictureTakesTheStampsPlaceFromTheRestoredOne) {
+    test::writePicture(picture_, 400, 300);
+    const QString wider = path("wider.jpg");
+    test::writePicture(wider, 800, 300);
+    writeAll(path("list.txt"), picture_.toUtf8() + "\r\n" + wider.toUtf8() + "\r\n");
+    writeSettings("LabelLeft=100\r\nLabelTop=20\r\nDate=0\r\nLevel=80\r\nImage=" + picture_.toUtf8() + "\r\n");
+    auto window = start();
+    Workspace& ws = window->workspace();
+    ASSERT_EQ(ws.preview.width(), 400);
+    EXPECT_EQ(ws.label.labelLeft(), 100);
+
+    ws.list.setCurrent(1);
+    showCurrentEntry(ws);
+    ASSERT_EQ(ws.preview.width(), 800);
+    EXPECT_EQ(ws.label.labelLeft(), 200);
 }
 
 TEST_F(SessionRestoreTest, RestoredSizeStaysBetweenTheMinimumAndTheScreen) {

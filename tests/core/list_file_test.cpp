@@ -67,6 +67,32 @@ TEST_F(ListFile, SaveEndsEveryEntryWithCrLf) {
     EXPECT_EQ(contents(), QStringList{"list.txt"});
 }
 
+// A reader drops one leading byte-order mark; an entry that itself begins with U+FEFF, or a file
+// that begins with two marks, must still mean the same after every save.
+TEST_F(ListFile, LeadingByteOrderMarksSurviveEverySave) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"one mark is the file's", "\xEF\xBB\xBF/a/1.jpg\r\n", {"/a/1.jpg"}},
+        {"two marks: the second is the entry's", "\xEF\xBB\xBF\xEF\xBB\xBF/a/1.jpg\r\n", {u"\uFEFF/a/1.jpg"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(), c.bytes);
+        const QStringList first = loadListFile(path());
+        EXPECT_EQ(first, c.entries);
+        for (int save = 0; save < 2; ++save) {
+            saveListFile(path(), first);
+            EXPECT_EQ(loadListFile(path()), c.entries) << "after save " << save + 1;
+        }
+    }
+    saveListFile(path(), {u"\uFEFF"_qs, "b"});
+    EXPECT_EQ(loadListFile(path()), (QStringList{u"\uFEFF"_qs, "b"}));
+}
+
 TEST_F(ListFile, MissingFileCannotBeOpened) {
     try {
         loadListFile(path());

@@ -109,5 +109,22 @@ TEST_F(SettingsFileTest, ReadsWhatTheWriteStored) {
     EXPECT_EQ(partial.height, defaults.height);
 }
 
+// A file that begins with two byte-order marks has its first line start with U+FEFF, so that
+// line is no section header; writing an entry must not turn it into one.
+TEST_F(SettingsFileTest, AFileBeginningWithTwoMarksKeepsItsMeaningAcrossWrites) {
+    writeBytes(path(), "\xEF\xBB\xBF\xEF\xBB\xBF[Settings]\r\nFont=Arial\r\n");
+    StoredSettings defaults;
+    const StoredSettings before = readSettings(path(), defaults);
+    EXPECT_TRUE(before.session.font.isEmpty()) << "the key lies in no section the program reads";
+    StoredSettings values = before;
+    values.session.text = u"\uFEFFНадпись"_qs;
+    values.session.level = "80";
+    writeSettings(path(), values);
+    const StoredSettings after = readSettings(path(), defaults);
+    EXPECT_TRUE(after.session.font.isEmpty());
+    EXPECT_EQ(after.session.text, values.session.text);
+    EXPECT_TRUE(readBytes(path()).startsWith("\xEF\xBB\xBF\xEF\xBB\xBF[Settings]\r\nFont=Arial\r\n"));
+}
+
 }  // namespace
 }  // namespace vm

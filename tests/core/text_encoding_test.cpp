@@ -92,6 +92,10 @@ TEST(TextEncoding, EveryTextSurvivesARoundTrip) {
         u"\u0098"_qs,
         u"emoji \U0001F600"_qs,
         u"«кавычки» — тире…"_qs,
+        u"\uFEFF"_qs,
+        u"\uFEFFa.jpg"_qs,
+        u"\uFEFF\uFEFFФото"_qs,
+        u"a\uFEFF"_qs,
     };
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());

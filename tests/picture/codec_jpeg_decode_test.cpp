@@ -2,6 +2,8 @@
 
 #include "tests/picture/codec_jpeg_markers.h"
 #include "tests/picture/codec_test_pictures.h"
+#include "tests/picture/peak_memory.h"
+#include "tests/support/hostile_jpegs.h"
 
 #include <gtest/gtest.h>
 #include <jerror.h>
@@ -174,6 +176,88 @@ TEST(CodecJpegDecode, ClaimedSizeIsCappedBeforeAnyAllocation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf([&] { decodeJpeg(test::withClaimedSize(c.jpeg, c.width, c.height)); }), jpegError(c.code));
+    }
+}
+
+// Each file claims a picture its data cannot honestly make, in a way libjpeg raises nothing
+// for; each is refused from its markers, before the picture or libjpeg's coefficients are
+// allocated.
+TEST(CodecJpegDecode, HostileFilesAreRefusedBeforeDecoding) {
+    QByteArray shortDcScan = test::dcScansOnly(3, 4096);
+    shortDcScan.remove(shortDcScan.size() - 2 - 1000, 1000);  // the last scan's data falls short
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    };
+    const Case cases[] = {
+        {"arithmetic-coded 2^28 pixels on a two-byte scan", test::arithmeticBomb(), JERR_IMAGE_TOO_BIG},
+        {"progressive with end-of-band runs and no DC scan", test::endOfBandBomb(), JWRN_HIT_MARKER},
+        {"progressive ending after one component's scan", test::oneComponentBomb(), JWRN_HIT_MARKER},
+        {"a DC scan with less than a bit a block", shortDcScan, JWRN_HIT_MARKER},
+        {"thousands of passes over every block", test::manyScansBomb(), JERR_IMAGE_TOO_BIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 growth = test::peakGrowthMegabytes(
+            [&] { EXPECT_EQ(errorOf([&] { decodeJpeg(c.bytes); }).toStdString(), jpegError(c.code).toStdString()); });
+        EXPECT_LT(growth, 16);
+    }
+}
+
+// The bounds leave whole pictures alone, however little data they take.
+TEST(CodecJpegDecode, WholePicturesOfLittleDataStillOpen) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        bool midGrey;  // zero differences from DC 0 everywhere
+    };
+    const Case cases[] = {
+        {"progressive, every component's DC scan", test::dcScansOnly(3, 256), {256, 256}, true},
+        {"arithmetic-coded 2^24 pixels of two bytes", test::arithmeticBomb(4096, 4096), {4096, 4096}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage decoded = decodeJpeg(c.bytes);
+        ASSERT_EQ(decoded.size(), c.size);
+        if (!c.midGrey) continue;
+        EXPECT_EQ(decoded.pixel(0, 0), qRgb(128, 128, 128));
+        EXPECT_EQ(decoded.pixel(c.size.width() - 1, c.size.height() - 1), qRgb(128, 128, 128));
+    }
+    EXPECT_EQ(errorOf([] { decodeJpeg(test::arithmeticBomb(4096, 4097)); }).toStdString(),
+              jpegError(JERR_IMAGE_TOO_BIG).toStdString())
+        << "one row more than a two-byte arithmetic scan may claim";
+}
+
+// A load takes the picture and what libjpeg needs besides: a few rows for a single-scan picture,
+// every coefficient (two bytes a sample) for a multi-scan one, which libjpeg must hold until its
+// last scan.
+TEST(CodecJpegDecode, MemoryStaysWithinItsBound) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own bookkeeping grows with every allocation";
+#endif
+    const QImage source = gradientPicture(2048, 2048);
+    const qint64 pictureMegabytes = 2048 * 2048 * 4 >> 20;
+    struct Case {
+        const char* name;
+        QStringList cjpegArguments;
+        double timesThePicture;
+    };
+    const Case cases[] = {
+        {"baseline", {"-quality", "90"}, 1.1},
+        {"progressive 4:2:0", {"-quality", "90", "-progressive"}, 1.8},
+        {"progressive 4:4:4", {"-quality", "90", "-progressive", "-sample", "1x1"}, 2.55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = referenceJpeg(source, c.cjpegArguments);
+        ASSERT_EQ(decodeJpeg(jpeg).size(), source.size());
+        const qint64 growth = test::peakGrowthInChildMegabytes([&] { decodeJpeg(jpeg); });
+        ASSERT_GT(growth, 0);
+        EXPECT_LE(growth, qint64(c.timesThePicture * double(pictureMegabytes)) + 2)
+            << c.name << ": " << growth << " MiB";
+        std::cout << c.name << ": " << growth << " MiB for a picture of " << pictureMegabytes << " MiB\n";
     }
 }
 

@@ -105,14 +105,36 @@ TEST_F(PlacementTest, DragOutsideThePictureGivesRatiosBeyondZeroToOne) {
     EXPECT_DOUBLE_EQ(placement_.leftRatio(), 1.5);
 }
 
-TEST_F(PlacementTest, ScrolledPreviewWorksInVisibleCoordinates) {
+// The label lives in the visible coordinates of the scrolled area; the fraction belongs to the
+// picture, so a drag on a scrolled preview puts the next picture's stamp at the same place on it.
+TEST_F(PlacementTest, ScrolledPreviewRecordsThePlaceOnThePicture) {
+    label_.setText(QStringLiteral("x"));
     showPictureOfWidth(1000);
-    preview_.setOrigin(QPoint(-100, -30));  // scrolled right by 100 and down by 30
+    preview_.setOrigin(QPoint(-600, -30));  // scrolled right by 600 and down by 30
     placement_.beginDrag(Qt::LeftButton);
-    placement_.dragTo(QPoint(300, 50));
-    EXPECT_EQ(label_.labelLeft(), 200);
+    placement_.dragTo(QPoint(900, 50));
+    EXPECT_EQ(label_.labelLeft(), 300);
     EXPECT_EQ(label_.labelTop(), 20);
-    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.2) << "the ratio is s/width smaller than the place on the picture";
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.9);
+    placement_.endDrag(QPoint(900, 50));
+
+    placement_.applyLeftRatio();
+    EXPECT_EQ(label_.labelLeft(), 300) << "the same picture keeps the stamp where it was put";
+    preview_.setOrigin(QPoint(0, 0));
+    showPictureOfWidth(2000);
+    placement_.applyLeftRatio();
+    EXPECT_EQ(label_.labelLeft(), 1800) << "a wider picture, not scrolled";
+}
+
+TEST_F(PlacementTest, TheRatioCanBeTakenFromWhereTheLabelStands) {
+    showPictureOfWidth(800);
+    label_.setLabelLeft(200);
+    placement_.takeLeftRatioFromLabel();
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.25);
+    preview_.setOrigin(QPoint(-100, 0));
+    label_.setLabelLeft(100);
+    placement_.takeLeftRatioFromLabel();
+    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.25) << "measured on the picture while scrolled";
 }
 
 }  // namespace
