@@ -20,15 +20,31 @@ QStringList jpegEntriesOf(const QString& folder) {
     return paths;
 }
 
+namespace {
+
+void appendFolder(Workspace& ws, const QString& folder) {
+    ws.session.dirAdded = folder + u'/';
+    ws.list.append(jpegEntriesOf(folder));
+}
+
+void showFirstEntry(Workspace& ws) {
+    ws.list.setCurrent(0);
+    showCurrentEntry(ws);
+}
+
+}  // namespace
+
 void addFolder(Workspace& ws) {
     ws.list.rewind();
     const QString folder = chooseFolder(ws, message::kChooseFolderToAdd);
-    if (!folder.isEmpty()) {
-        ws.session.dirAdded = folder + u'/';
-        ws.list.append(jpegEntriesOf(folder));
-    }
-    ws.list.setCurrent(0);
-    showCurrentEntry(ws);
+    if (!folder.isEmpty()) appendFolder(ws, folder);
+    showFirstEntry(ws);
+}
+
+void addFolderAt(Workspace& ws, const QString& folder) {
+    ws.list.rewind();
+    appendFolder(ws, folder);
+    showFirstEntry(ws);
 }
 
 }  // namespace vm

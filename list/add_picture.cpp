@@ -15,8 +15,10 @@ QStringList pictureFilters() {
 
 void addPicture(Workspace& ws, AddTrigger trigger) {
     const QString path = ws.dialogs->chooseOpenPicture(pictureFilters());
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) addPictureAt(ws, path, trigger);
+}
 
+void addPictureAt(Workspace& ws, const QString& path, AddTrigger trigger) {
     ws.session.currentPicture = path;
     ws.preview.load(path, ws.session.upright);
     ws.list.append(path);

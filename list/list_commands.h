@@ -15,10 +15,14 @@ QStringList pictureFilters();
 // Asks for one picture, shows it and appends it to the list. Errors (a picture that cannot
 // be loaded, a file time that cannot be read in date-and-time mode) are thrown to the caller.
 void addPicture(Workspace& ws, AddTrigger trigger);
+// What addPicture does once path has been chosen.
+void addPictureAt(Workspace& ws, const QString& path, AddTrigger trigger);
 
 // Asks for a folder and appends its "*.jpg" entries in listing order, then shows the first
 // entry of the list.
 void addFolder(Workspace& ws);
+// What addFolder does when folder is chosen.
+void addFolderAt(Workspace& ws, const QString& folder);
 
 void removeSelected(Workspace& ws);
 void clearList(Workspace& ws);

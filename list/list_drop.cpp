@@ -1,0 +1,62 @@
+#include "list/list_drop.h"
+
+#include "core/error.h"
+#include "list/list_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+
+namespace vm {
+
+namespace {
+
+bool hasPictureName(const QString& path) {
+    for (const char* suffix : {".jpg", ".jpeg", ".bmp"})
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+}  // namespace
+
+DropKind dropKindOf(const QUrl& url) {
+    if (!url.isLocalFile()) return DropKind::Other;
+    const QString path = url.toLocalFile();
+    const QFileInfo info(path);
+    if (info.isDir()) return DropKind::Folder;
+    if (info.isFile() && hasPictureName(path)) return DropKind::Picture;
+    return DropKind::Other;
+}
+
+bool dropAddsAny(const QList<QUrl>& urls) {
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return dropKindOf(url) != DropKind::Other; });
+}
+
+DropOutcome dropOnList(Workspace& ws, const QList<QUrl>& urls) {
+    DropOutcome outcome;
+    for (const QUrl& url : urls) {
+        switch (dropKindOf(url)) {
+        case DropKind::Picture:
+            try {
+                addPictureAt(ws, url.toLocalFile(), AddTrigger::Menu);
+            } catch (const Error& error) {
+                if (outcome.firstFailure.isEmpty()) outcome.firstFailure = error.message();
+            } catch (const std::exception& error) {
+                if (outcome.firstFailure.isEmpty()) outcome.firstFailure = QString::fromLocal8Bit(error.what());
+            }
+            break;
+        case DropKind::Folder:
+            // A folder address may end in "/"; the chooser gives none.
+            addFolderAt(ws, QDir::cleanPath(url.toLocalFile()));
+            break;
+        case DropKind::Other:
+            ++outcome.ignored;
+            break;
+        }
+    }
+    return outcome;
+}
+
+}  // namespace vm
