@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/program_files.h"
 #include "list/list_commands.h"
+#include "list/list_drop.h"
 #include "list/save_as.h"
 #include "stamp/regional_format.h"
 #include "ui/about_window.h"
@@ -77,7 +78,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     statusPanel_ = new QLabel(statusBar());
     statusPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(statusPanel_, 1);
-    connect(new StatusHints(this), &StatusHints::hintChanged, statusPanel_, &QLabel::setText);
+    hints_ = new StatusHints(this);
+    connect(hints_, &StatusHints::hintChanged, statusPanel_, &QLabel::setText);
     // Beside the hints, not over them: says that the stamp shows the file time where the
     // capture date was asked for, for as long as such a picture is shown.
     dateNote_ = new QLabel(message::kNoCaptureDate, statusBar());
@@ -100,6 +102,9 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
 
     connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { showCurrentEntry(ws_); }); });
     connect(list_, &PictureListView::deletePressed, this, &MainWindow::removeSelectedPictures);
+    // Queued: the program that the drop came from is told it is done before the pictures load.
+    connect(list_, &PictureListView::dropped, this, &MainWindow::addDropped, Qt::QueuedConnection);
+    connect(list_, &PictureListView::dropRefused, this, [this] { hints_->announce(message::kDropIgnored); });
     connect(&batch_, &BatchRun::buttonsChanged, this, &MainWindow::syncRunButtons);
     connect(&batch_, &BatchRun::allRunsReturned, this, [this] {
         if (exitPending_) QCoreApplication::exit(0);
@@ -236,6 +241,14 @@ void MainWindow::saveStampedPictureAs() {
     guarded([this] {
         vm::saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.level,
                                  keptFromSource(ws_.session));
+    });
+}
+
+void MainWindow::addDropped(const QList<QUrl>& urls) {
+    guarded([&] {
+        const DropOutcome outcome = dropOnList(ws_, urls);
+        if (outcome.ignored > 0) hints_->announce(message::kDropIgnored);
+        if (!outcome.firstFailure.isEmpty()) throw Error(outcome.firstFailure);
     });
 }
 

@@ -4,7 +4,9 @@
 #include "list/workspace.h"
 #include "ui/option_dialogs.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -17,6 +19,7 @@ class ListSplitter;
 class PictureButton;
 class PictureListView;
 class PreviewArea;
+class StatusHints;
 
 // The program's one window: menu, toolbar, the picture list and the preview with the stamp,
 // and a status bar for hints. It owns the workspace and binds every control to its command.
@@ -81,6 +84,7 @@ private:
     void guarded(const std::function<void()>& command);
     void buildToolbar(class ToolbarStrip* strip);
     void syncRunButtons();
+    void addDropped(const QList<QUrl>& urls);
 
     std::unique_ptr<Dialogs> dialogs_;
     Workspace ws_;
@@ -93,6 +97,7 @@ private:
     PictureButton* stopButton_ = nullptr;
     ListSplitter* splitter_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    StatusHints* hints_ = nullptr;
     QLabel* dateNote_ = nullptr;
     QProgressBar* progress_ = nullptr;
     bool exitPending_ = false;  // closed during a run: the program ends when the run returns

@@ -26,6 +26,11 @@ void StatusHints::refresh() {
     emit hintChanged(hint_);
 }
 
+void StatusHints::announce(const QString& text) {
+    hint_ = hintUnderPointer();
+    emit hintChanged(text);
+}
+
 QString StatusHints::hintUnderPointer() const {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         const QAction* item = menu->activeAction();

@@ -20,6 +20,9 @@ public:
     ~StatusHints() override;
 
     QString hint() const { return hint_; }
+    // Shows text in place of the hint until the pointer comes to rest where another hint
+    // applies.
+    void announce(const QString& text);
 
 signals:
     void hintChanged(const QString& hint);
