@@ -38,22 +38,22 @@ DropOutcome dropOnList(Workspace& ws, const QList<QUrl>& urls) {
     DropOutcome outcome;
     for (const QUrl& url : urls) {
         switch (dropKindOf(url)) {
-        case DropKind::Picture:
-            try {
-                addPictureAt(ws, url.toLocalFile(), AddTrigger::Menu);
-            } catch (const Error& error) {
-                if (outcome.firstFailure.isEmpty()) outcome.firstFailure = error.message();
-            } catch (const std::exception& error) {
-                if (outcome.firstFailure.isEmpty()) outcome.firstFailure = QString::fromLocal8Bit(error.what());
-            }
-            break;
-        case DropKind::Folder:
-            // A folder address may end in "/"; the chooser gives none.
-            addFolderAt(ws, QDir::cleanPath(url.toLocalFile()));
-            break;
-        case DropKind::Other:
-            ++outcome.ignored;
-            break;
+            case DropKind::Picture:
+                try {
+                    addPictureAt(ws, url.toLocalFile(), AddTrigger::Menu);
+                } catch (const Error& error) {
+                    if (outcome.firstFailure.isEmpty()) outcome.firstFailure = error.message();
+                } catch (const std::exception& error) {
+                    if (outcome.firstFailure.isEmpty()) outcome.firstFailure = QString::fromLocal8Bit(error.what());
+                }
+                break;
+            case DropKind::Folder:
+                // A folder address may end in "/"; the chooser gives none.
+                addFolderAt(ws, QDir::cleanPath(url.toLocalFile()));
+                break;
+            case DropKind::Other:
+                ++outcome.ignored;
+                break;
         }
     }
     return outcome;

@@ -64,7 +64,6 @@ void PictureListView::keyPressEvent(QKeyEvent* event) {
     if (currentIndex() != before && currentIndex().isValid()) emit userMoved();
 }
 
-
 // A drag refused here never drops, so the notice comes as soon as it arrives over the list;
 // one taken here is taken wherever over the list it moves and drops.
 void PictureListView::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QListView>
 #include <QList>
+#include <QListView>
 #include <QPersistentModelIndex>
 #include <QUrl>
 

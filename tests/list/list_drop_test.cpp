@@ -1,5 +1,5 @@
-#include "core/messages.h"
 #include "list/list_drop.h"
+#include "core/messages.h"
 #include "tests/list/workspace_fixture.h"
 
 #include <sys/stat.h>
