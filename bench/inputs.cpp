@@ -66,7 +66,7 @@ void setPhotoTime(const QString& path) {
 
 }  // namespace
 
-PictureSet makePictureSet(const QString& folder, QSize size, int copies) {
+PictureSet makePictureSet(const QString& folder, QSize size, int copies, const QList<JpegMarker>& markers) {
     if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
     PictureSet set{size, {}, 0};
     for (int i = 1; i <= copies; ++i) set.paths << QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i);
@@ -76,7 +76,7 @@ PictureSet makePictureSet(const QString& folder, QSize size, int copies) {
     runInChild([&] {
         const QImage picture = photoLikePicture(size);
         const CanvasRows rows{size.width(), size.height(), [&picture](int y) { return picture.constScanLine(y); }};
-        writeFileAtomically(first, encodeJpeg(rows, kInputQuality));
+        writeFileAtomically(first, encodeJpeg(rows, kInputQuality, markers));
         return Timing{};
     });
     for (const QString& path : set.paths) {

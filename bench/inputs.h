@@ -1,5 +1,8 @@
 #pragma once
 
+#include "picture/jpeg_metadata.h"
+
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -15,7 +18,8 @@ struct PictureSet {
 
 // Writes `copies` identical photo-like JPEGs (smooth colour gradients with texture and sensor
 // noise, so that they compress like camera pictures) of the given size into folder, each with
-// the photo time of the scene as its modification time.
-PictureSet makePictureSet(const QString& folder, QSize size, int copies);
+// the photo time of the scene as its modification time, and markers written after the
+// start-of-image marker.
+PictureSet makePictureSet(const QString& folder, QSize size, int copies, const QList<JpegMarker>& markers = {});
 
 }  // namespace vm::bench

@@ -1,6 +1,7 @@
 // Measures the program's per-picture work against the least any stamping program must do,
 // against ImageMagick, and through the real batch run; see PrintUsage.
 
+#include "bench/camera_metadata.h"
 #include "bench/inputs.h"
 #include "bench/measurements.h"
 #include "bench/report.h"
@@ -26,15 +27,18 @@ struct Options {
     int copies = 4;
     QList<QSize> sizes{QSize(4240, 2832), QSize(6000, 4000)};
     QString convert = QStringLiteral("/usr/bin/convert");  // Debian's ImageMagick 6
+    bool stamping = true;                                  // the program path, the floor, ImageMagick and the batch
+    bool extras = true;                                    // the batch with the extra options on and off
 };
 
 void printUsage() {
     std::printf(
-        "usage: vistamark_bench [--runs=N] [--copies=N] [--sizes=WxH,...] [--convert=PATH]\n"
+        "usage: vistamark_bench [--runs=N] [--copies=N] [--sizes=WxH,...] [--convert=PATH] [--cases=...]\n"
         "  --runs     repetitions of every measurement, interleaved (default 5)\n"
         "  --copies   pictures per size in the batch run (default 4, at least 2)\n"
         "  --sizes    picture sizes (default 4240x2832,6000x4000)\n"
-        "  --convert  ImageMagick's convert (default /usr/bin/convert)\n");
+        "  --convert  ImageMagick's convert (default /usr/bin/convert)\n"
+        "  --cases    stamping, extras or both, comma-separated (default stamping,extras)\n");
 }
 
 int positiveNumber(const QString& option, const QString& text, int least) {
@@ -67,6 +71,18 @@ QList<QSize> sizes(const QString& text) {
     return sizes;
 }
 
+void cases(const QString& text, Options& options) {
+    options.stamping = options.extras = false;
+    for (const QString& item : text.split(u',')) {
+        if (item == u"stamping")
+            options.stamping = true;
+        else if (item == u"extras")
+            options.extras = true;
+        else
+            throw std::invalid_argument("--cases takes stamping and extras, not \"" + item.toStdString() + "\"");
+    }
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -80,10 +96,12 @@ Options parseOptions(int argc, char** argv) {
             options.sizes = sizes(value);
         else if (name == u"--convert")
             options.convert = value;
+        else if (name == u"--cases")
+            cases(value, options);
         else
             throw std::invalid_argument("unknown option \"" + arg.toStdString() + "\"");
     }
-    if (!QFileInfo(options.convert).isExecutable())
+    if (options.stamping && !QFileInfo(options.convert).isExecutable())
         throw std::invalid_argument("ImageMagick's convert is not at " + options.convert.toStdString() +
                                     " (install imagemagick or give --convert=PATH)");
     return options;
@@ -122,6 +140,24 @@ SizeReport measureSize(const Options& options, const QString& work, QSize size) 
     return report;
 }
 
+ExtrasReport measureExtras(const Options& options, const QString& work, QSize size) {
+    const QString folder = work + QStringLiteral("/%1x%2-camera").arg(size.width()).arg(size.height());
+    std::fprintf(stderr, "%dx%d camera pictures: writing %d input pictures\n", size.width(), size.height(),
+                 options.copies);
+    ExtrasReport report;
+    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies, cameraMarkers());
+    for (int run = 0; run < options.runs; ++run) {
+        std::fprintf(stderr, "%dx%d camera pictures: run %d of %d\n", size.width(), size.height(), run + 1,
+                     options.runs);
+        // Each run's pair in turn first, as with the other measurements.
+        for (const bool extras : {run % 2 == 0, run % 2 != 0}) {
+            const ProcessCost cost = measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")), extras);
+            (extras ? report.on : report.off).add(cost);
+        }
+    }
+    return report;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +176,10 @@ int main(int argc, char** argv) {
         if (!work.isValid()) throw std::runtime_error("cannot create a temporary folder");
         // Qt wants a private runtime folder and warns in every child without one.
         if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(work.path()));
-        for (const QSize size : options.sizes) printReport(measureSize(options, work.path(), size));
+        for (const QSize size : options.sizes) {
+            if (options.stamping) printReport(measureSize(options, work.path(), size));
+            if (options.extras) printExtrasReport(measureExtras(options, work.path(), size));
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vistamark_bench: %s\n", error.what());
         return 1;

@@ -1,8 +1,11 @@
 #include "bench/measurements.h"
 
+#include "bench/camera_metadata.h"
 #include "bench/instant_dialogs.h"
 #include "bench/scene.h"
+#include "picture/exif_data.h"
 #include "picture/jpeg_codec.h"
+#include "picture/jpeg_metadata.h"
 #include "stamp/export.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
@@ -121,7 +124,7 @@ ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, co
                        (outFolder + QStringLiteral("/imagemagick.jpg")).toStdString()});
 }
 
-ProcessCost measureBatch(const PictureSet& set, const QString& outFolder) {
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool extras) {
     return runInChild([&] {
         startProgramProcess();
         auto dialogs = std::make_unique<InstantDialogs>();
@@ -129,7 +132,15 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder) {
         MainWindow window(std::move(dialogs));
         Workspace& ws = window.workspace();
         ws.regionalFormat = RegionalFormat{};
-        setUpStamp(ws.session, ws.label, ws.placement, set.size.width());
+        if (extras) {
+            ws.session.dateSource = DateSource::CaptureDate;
+            ws.session.upright = true;
+            ws.session.keepMetadata = true;
+            ws.session.keepFileTime = true;
+        }
+        // Upright, the camera pictures are as wide as they are stored tall.
+        const bool quarterTurned = extras && (kCameraOrientation >= 5);
+        setUpStamp(ws.session, ws.label, ws.placement, quarterTurned ? set.size.height() : set.size.width());
         ws.session.dirPath = outFolder;
         window.show();
         // As a person starts a run: add the folder of pictures, which shows its first one.
@@ -149,6 +160,11 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder) {
             const QString output = outFolder + u'/' + QFileInfo(path).fileName();
             if (QFileInfo(output).size() == 0)
                 throw std::runtime_error("the batch run wrote no " + output.toStdString());
+            // The options did their work: the output stands upright and says so.
+            if (extras &&
+                (jpegMetadataOf(output).icc.isEmpty() || readExif(jpegMetadataOf(output).exif).orientation != 1 ||
+                 QFileInfo(output).lastModified() != photoTime()))
+                throw std::runtime_error("the batch run kept too little in " + output.toStdString());
         }
         expectStamp(ws.label);
         const double pictures = static_cast<double>(set.paths.size());

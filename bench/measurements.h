@@ -27,7 +27,9 @@ ProcessCost measureFloor(const PictureSet& set, const QString& outFolder);
 ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, const QString& outFolder);
 
 // The program's batch run in its main window over the set's folder, added to the list as a
-// person adds it; the seconds of StartBatch per picture.
-ProcessCost measureBatch(const PictureSet& set, const QString& outFolder);
+// person adds it; the seconds of StartBatch per picture. extras: with every extra option on
+// (the capture date, upright pictures turned by kCameraOrientation, kept metadata and file
+// time); all of them off otherwise.
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool extras = false);
 
 }  // namespace vm::bench

@@ -16,6 +16,7 @@ constexpr double kProgramOverFloor = 1.15;
 constexpr double kProgramOverMagick = 0.5;
 constexpr double kBatchOverFloor = 1.2;
 constexpr double kPeakOverPixels = 2.5;
+constexpr double kExtrasOnOverOff = 1.1;
 
 double medianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -96,6 +97,31 @@ void printReport(const SizeReport& r) {
     printInfo("peak RSS floor / pixel size", static_cast<double>(r.floor.peakKb) / pixelKb);
     printInfo("peak RSS batch run / pixel size", static_cast<double>(r.batch.peakKb) / pixelKb);
     printInfo("peak RSS ImageMagick / pixel size", static_cast<double>(r.magick.peakKb) / pixelKb);
+    std::fflush(stdout);
+}
+
+// The two batches of a run ran back to back, so their ratio is the least touched by the
+// machine's other load; the target is judged on the median of those ratios.
+void printExtrasReport(const ExtrasReport& r) {
+    const int w = r.set.size.width(), h = r.set.size.height();
+    std::printf(
+        "\n=== extra options, %dx%d camera pictures (EXIF with orientation and thumbnail, XMP, ICC), "
+        "input %.2f MB, %zu runs ===\n",
+        w, h, static_cast<double>(r.set.fileBytes) / kMegabyte, r.on.seconds.size());
+    std::printf("  %-24s %11s %11s %11s %12s\n", "", "wall median", "wall best", "CPU best", "peak RSS");
+    printTimes("batch, options off", r.off, "(per picture)");
+    printTimes("batch, every option on", r.on, "(per picture)");
+    std::vector<double> ratios;
+    std::printf("\n  on / off by run:");
+    for (size_t i = 0; i < r.on.seconds.size(); ++i) {
+        ratios.push_back(r.on.seconds[i] / r.off.seconds[i]);
+        std::printf(" %.3f", ratios.back());
+    }
+    const double median = medianOf(ratios);
+    std::printf("\n  %-40s %6s %8s %8s\n", "", "median", "best", "CPU");
+    std::printf("  %-40s %6.3f %8.3f %8.3f   <= %.2f  %s\n", "batch per picture, options on / off", median,
+                r.on.best() / r.off.best(), r.on.cpuBest() / r.off.cpuBest(), kExtrasOnOverOff,
+                median <= kExtrasOnOverOff ? "PASS" : "FAIL");
     std::fflush(stdout);
 }
 

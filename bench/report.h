@@ -28,7 +28,16 @@ struct SizeReport {
     Series batch;  // per picture
 };
 
+// The batch run over camera pictures with every extra option on against all of them off,
+// measured in pairs, one pair per run.
+struct ExtrasReport {
+    PictureSet set;
+    Series off;  // per picture
+    Series on;   // per picture
+};
+
 // One table per picture size: the times, then each ratio against its target.
 void printReport(const SizeReport& report);
+void printExtrasReport(const ExtrasReport& report);
 
 }  // namespace vm::bench

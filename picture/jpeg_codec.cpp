@@ -6,10 +6,16 @@
 
 #include "core/error.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -133,19 +139,122 @@ void cmykRowToBgrx(unsigned char* p, unsigned width, bool inverted) {
     }
 }
 
-bool readRowsPhase(Decoder& d, unsigned char* bits, std::ptrdiff_t stride) {
+// Where the decoded rows go: the picture as it is stored, or turned upright as an EXIF
+// orientation says (1 to 8, as picture/orientation.h reads them). Rows that stay rows are
+// decoded straight into their place. For the quarter turns a band of rows is decoded into
+// spare rows and each of its columns written as a piece of one row of the picture: turning
+// then costs one pass over the pixels while they are in the cache, and the band is tall
+// enough that each piece fills several cache lines of its row.
+class RowTarget {
+public:
+    static constexpr unsigned kBandRows = 64;
+
+    RowTarget(QImage& picture, unsigned storedWidth, unsigned storedHeight, int orientation)
+        : bits_(picture.bits()),
+          stride_(picture.bytesPerLine()),
+          width_(storedWidth),
+          height_(storedHeight),
+          orientation_(orientation) {
+        if (transposed()) band_.resize(std::size_t{storedWidth} * kBandRows);
+    }
+
+    // How many of count rows from stored row first can be read before the band must be placed.
+    unsigned rowsToRead(unsigned first, unsigned count) const {
+        return transposed() ? std::min(count, kBandRows - first % kBandRows) : count;
+    }
+
+    // Where libjpeg writes stored row y.
+    unsigned char* rowFor(unsigned y) {
+        if (transposed()) return reinterpret_cast<unsigned char*>(band_.data() + std::size_t{y % kBandRows} * width_);
+        const bool flipped = orientation_ == 3 || orientation_ == 4;
+        return line(flipped ? height_ - 1 - y : y);
+    }
+
+    // Stored rows first to end - 1 have been read.
+    void rowsRead(unsigned first, unsigned end) {
+        if (!transposed()) {
+            if (orientation_ == 2 || orientation_ == 3)
+                for (unsigned y = first; y < end; ++y) mirror(rowFor(y));
+            return;
+        }
+        if (end % kBandRows == 0 || end == height_) placeBand(end - 1 - (end - 1) % kBandRows, end);
+    }
+
+private:
+    bool transposed() const { return orientation_ >= 5 && orientation_ <= 8; }
+    unsigned char* line(unsigned y) const { return bits_ + static_cast<std::ptrdiff_t>(y) * stride_; }
+
+    void mirror(unsigned char* row) const {
+        auto* p = reinterpret_cast<quint32*>(row);
+        std::reverse(p, p + width_);
+    }
+
+    // Stored (x, y) goes to row x (5, 6) or width - 1 - x (7, 8) of the upright picture, at
+    // column y (5, 8) or height - 1 - y (6, 7). Four by four pixels at a time where the band
+    // allows it: four pixels of four stored rows become four pixels of four upright rows.
+    void placeBand(unsigned first, unsigned end) {
+        const bool rowsReversed = orientation_ == 7 || orientation_ == 8;
+        const bool columnsReversed = orientation_ == 6 || orientation_ == 7;
+        const unsigned count = end - first;
+        auto target = [&](unsigned x, unsigned i) {
+            auto* row = reinterpret_cast<quint32*>(line(rowsReversed ? width_ - 1 - x : x));
+            return row + (columnsReversed ? height_ - 1 - (first + i) : first + i);
+        };
+        const quint32* band = band_.data();
+        unsigned x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width_; x += 4) {
+            unsigned i = 0;
+            for (; i + 4 <= count; i += 4) {
+                const quint32* from = band + std::size_t{i} * width_ + x;
+                const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+                const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + width_));
+                const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * width_));
+                const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * width_));
+                const __m128i lo01 = _mm_unpacklo_epi32(r0, r1), hi01 = _mm_unpackhi_epi32(r0, r1);
+                const __m128i lo23 = _mm_unpacklo_epi32(r2, r3), hi23 = _mm_unpackhi_epi32(r2, r3);
+                // Column k of the four stored rows, top to bottom.
+                __m128i columns[4] = {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23),
+                                      _mm_unpacklo_epi64(hi01, hi23), _mm_unpackhi_epi64(hi01, hi23)};
+                for (unsigned k = 0; k < 4; ++k) {
+                    if (columnsReversed) {
+                        const __m128i reversed = _mm_shuffle_epi32(columns[k], _MM_SHUFFLE(0, 1, 2, 3));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(target(x + k, i + 3)), reversed);
+                    } else {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(target(x + k, i)), columns[k]);
+                    }
+                }
+            }
+            for (; i < count; ++i)
+                for (unsigned k = 0; k < 4; ++k) *target(x + k, i) = band[std::size_t{i} * width_ + x + k];
+        }
+#endif
+        for (; x < width_; ++x)
+            for (unsigned i = 0; i < count; ++i) *target(x, i) = band[std::size_t{i} * width_ + x];
+    }
+
+    unsigned char* bits_;
+    qsizetype stride_;
+    unsigned width_;
+    unsigned height_;
+    int orientation_;
+    std::vector<quint32> band_;
+};
+
+bool readRowsPhase(Decoder& d, RowTarget& target) {
     if (setjmp(d.err.jump)) return false;
     jpeg_decompress_struct& cinfo = d.cinfo;
     JSAMPROW rows[kRowsPerRead];
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
-        JDIMENSION count = cinfo.output_height - first;
-        if (count > kRowsPerRead) count = kRowsPerRead;
-        for (JDIMENSION i = 0; i < count; ++i) rows[i] = bits + (first + i) * stride;
+        const JDIMENSION count =
+            target.rowsToRead(first, std::min<JDIMENSION>(cinfo.output_height - first, kRowsPerRead));
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = target.rowFor(first + i);
         const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
         if (d.cmyk) {
             for (JDIMENSION i = 0; i < read; ++i) cmykRowToBgrx(rows[i], cinfo.output_width, d.adobeInverted);
         }
+        target.rowsRead(first, first + read);
     }
     jpeg_finish_decompress(&cinfo);
     return true;
@@ -237,16 +346,19 @@ bool encodePhase(Encoder& e, const CanvasRows& rows, int quality, const QList<Jp
 
 }  // namespace
 
-QImage decodeJpeg(const QByteArray& fileBytes) {
+QImage decodeJpeg(const QByteArray& fileBytes, int orientation) {
     Decoder decoder;
     installErrorManager(decoder.err);
     decoder.cinfo.err = &decoder.err.pub;
     if (!startPhase(decoder, fileBytes)) throwJpegError(decoder.err.pub.msg_code);
 
+    const unsigned width = decoder.cinfo.output_width, height = decoder.cinfo.output_height;
+    const bool transposed = orientation >= 5 && orientation <= 8;
     QImage image =
-        allocateRgb32(static_cast<int>(decoder.cinfo.output_width), static_cast<int>(decoder.cinfo.output_height));
+        allocateRgb32(static_cast<int>(transposed ? height : width), static_cast<int>(transposed ? width : height));
     if (image.isNull()) throwJpegError(JERR_OUT_OF_MEMORY);
-    if (!readRowsPhase(decoder, image.bits(), image.bytesPerLine())) throwJpegError(decoder.err.pub.msg_code);
+    RowTarget target(image, width, height, orientation);
+    if (!readRowsPhase(decoder, target)) throwJpegError(decoder.err.pub.msg_code);
     return image;
 }
 

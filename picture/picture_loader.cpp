@@ -6,6 +6,7 @@
 #include "picture/file_name.h"
 #include "picture/ico_decoder.h"
 #include "picture/jpeg_codec.h"
+#include "picture/orientation.h"
 #include "picture/picture_limits.h"
 
 #include <QFile>
@@ -58,12 +59,12 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
 
 }  // namespace
 
-QImage loadPicture(const QString& path) {
+QImage loadPicture(const QString& path, int orientation) {
     const QString extension = extensionOf(path);
     const QString lower = extension.toLower();
-    if (lower == u"jpg" || lower == u"jpeg") return decodeJpeg(readWholeFile(path, kMaxJpegFileBytes));
-    if (lower == u"bmp") return decodeBmp(readWholeFile(path, kMaxBitmapFileBytes));
-    if (lower == u"ico") return decodeIco(readWholeFile(path, kMaxBitmapFileBytes));
+    if (lower == u"jpg" || lower == u"jpeg") return decodeJpeg(readWholeFile(path, kMaxJpegFileBytes), orientation);
+    if (lower == u"bmp") return uprightPicture(decodeBmp(readWholeFile(path, kMaxBitmapFileBytes)), orientation);
+    if (lower == u"ico") return uprightPicture(decodeIco(readWholeFile(path, kMaxBitmapFileBytes)), orientation);
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 

@@ -1,7 +1,6 @@
 #include "stamp/preview.h"
 
 #include "picture/exif_data.h"
-#include "picture/orientation.h"
 #include "picture/picture_loader.h"
 
 namespace vm {
@@ -13,10 +12,9 @@ void Preview::setOrigin(QPoint origin) {
 }
 
 void Preview::load(const QString& path, bool upright) {
-    QImage picture = loadPicture(path);
     JpegMetadata metadata = jpegMetadataOf(path);
     const int orientation = upright ? readExif(metadata.exif).orientation : 1;
-    if (orientation != 1) picture = uprightPicture(picture, orientation);
+    QImage picture = loadPicture(path, orientation);
     sourcePath_ = path;
     metadata_ = std::move(metadata);
     turned_ = orientation != 1;

@@ -1,4 +1,5 @@
 #include "picture/jpeg_codec.h"
+#include "picture/orientation.h"
 
 #include "tests/picture/codec_jpeg_markers.h"
 #include "tests/picture/codec_test_pictures.h"
@@ -258,6 +259,38 @@ TEST(CodecJpegDecode, MemoryStaysWithinItsBound) {
         EXPECT_LE(growth, qint64(c.timesThePicture * double(pictureMegabytes)) + 2)
             << c.name << ": " << growth << " MiB";
         std::cout << c.name << ": " << growth << " MiB for a picture of " << pictureMegabytes << " MiB\n";
+    }
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// Turning while decoding gives exactly the pixels of turning the stored picture afterwards: for
+// every orientation, on sizes that leave part-filled bands and part-filled blocks of four, in
+// colour and in CMYK.
+TEST(CodecJpegDecode, TurnsUprightWhileDecoding) {
+    struct Case {
+        const char* what;
+        QByteArray jpeg;
+    };
+    const Case cases[] = {
+        {"one band, odd sizes", encodeJpeg(test::rowsOf(test::gradientPicture(7, 5)), 90)},
+        {"several bands, a part-filled last one", encodeJpeg(test::rowsOf(test::gradientPicture(150, 97)), 90)},
+        {"CMYK", test::readFileBytes(QStringLiteral(VM_FIXTURES "/cmyk_adobe.jpg"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.jpeg.isEmpty());
+        const QImage stored = decodeJpeg(c.jpeg);
+        for (int orientation = 0; orientation <= 9; ++orientation) {
+            SCOPED_TRACE(orientation);
+            const QImage turned = decodeJpeg(c.jpeg, orientation);
+            EXPECT_EQ(turned.format(), QImage::Format_RGB32);
+            EXPECT_EQ(turned, uprightPicture(stored, orientation));
+        }
     }
 }
 
