@@ -1,9 +1,8 @@
 // libFuzzer target for the BMP decoder, as the program calls it on a .bmp file's bytes.
-// Built from the repository root (not part of the CMake build):
-//   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-//     -I. $(pkg-config --cflags Qt6Gui) fuzz/bmp_fuzz.cpp picture/bmp_decoder.cpp picture/flatten_on_white.cpp \
-//     $(pkg-config --libs Qt6Gui) -o build-fuzz/bmp_fuzz
-// Run: build-fuzz/bmp_fuzz -jobs=1 -max_total_time=600 build-fuzz/corpus/bmp fuzz/seeds/bmp
+// Build and run with the others (see fuzz/run.sh), or alone:
+//   bash fuzz/run.sh --only=bmp --seconds=600
+//   build-fuzz/fuzz/bmp_fuzz build-fuzz/corpus/bmp fuzz/seeds/bmp
+// The seeds come from fuzz/make_seeds.cpp.
 
 #include "core/error.h"
 #include "fuzz/picture_checks.h"

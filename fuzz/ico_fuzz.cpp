@@ -1,10 +1,9 @@
 // libFuzzer target for the icon decoder (icon directory, bitmap entries, PNG entries through
 // the chunk check and Qt's PNG reader), as the program calls it on an .ico file's bytes.
-// Built from the repository root (not part of the CMake build):
-//   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-//     -I. $(pkg-config --cflags Qt6Gui) fuzz/ico_fuzz.cpp picture/ico_decoder.cpp picture/bmp_decoder.cpp \
-//     picture/flatten_on_white.cpp $(pkg-config --libs Qt6Gui) -o build-fuzz/ico_fuzz
-// Run: build-fuzz/ico_fuzz -jobs=1 -max_total_time=600 build-fuzz/corpus/ico fuzz/seeds/ico
+// Build and run with the others (see fuzz/run.sh), or alone:
+//   bash fuzz/run.sh --only=ico --seconds=600
+//   build-fuzz/fuzz/ico_fuzz build-fuzz/corpus/ico fuzz/seeds/ico
+// The seeds come from fuzz/make_seeds.cpp.
 
 #include "core/error.h"
 #include "fuzz/picture_checks.h"

@@ -1,16 +1,22 @@
-// Writes the fuzz seeds (small BMP and icon files of every kind the decoders read) into
-// fuzz/seeds/bmp and fuzz/seeds/ico, from the byte builders the decoder tests use.
-// Built and run from the repository root (not part of the CMake build):
-//   g++ -std=c++20 -fPIC -I. $(pkg-config --cflags Qt6Gui) fuzz/make_seeds.cpp $(pkg-config --libs Qt6Gui) \
-//     -o build-fuzz/make_seeds && build-fuzz/make_seeds
+// Writes the fuzz seeds into fuzz/seeds/<target>: small BMP and icon files of every kind the
+// decoders read (from the byte builders the decoder tests use), JPEG files of the kinds the
+// decoder reads, written by libjpeg, and settings.ini, list.txt and text samples as the program
+// and people write them. Built in the fuzz build (VM_FUZZ) and run from the repository root:
+//   cmake -S . -B build-fuzz -DVM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+//   cmake --build build-fuzz --target make_seeds && build-fuzz/fuzz/make_seeds
 
+#include "core/text_encoding.h"
 #include "tests/picture/bitmap_builders.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -57,12 +63,121 @@ QByteArray iconDib(int bits, const Rows& colour, bool withMask, std::vector<QRgb
                      std::move(table), std::move(masks), data});
 }
 
+// libjpeg's defaults for a picture of that colour space, changed by adjust, then a pattern of
+// soft gradients and hard edges so that every block has something to code.
+QByteArray jpeg(J_COLOR_SPACE space, int components, const std::function<void(jpeg_compress_struct&)>& adjust) {
+    constexpr int kWidth = 21, kHeight = 13;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = kWidth;
+    cinfo.image_height = kHeight;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 60, TRUE);
+    adjust(cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(std::size_t(kWidth * components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        auto* sample = row.data();
+        for (int x = 0; x < kWidth; ++x) {
+            for (int c = 0; c < components; ++c) {
+                const int edge = (x / 5 + y / 4 + c) % 2 ? 200 : 0;
+                *sample++ = static_cast<unsigned char>((x * 11 + y * 7 * (c + 1) + edge) % 256);
+            }
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+QByteArray crLf(const char* lines) {
+    return QByteArray(lines).replace("\n", "\r\n");
+}
+
 void write(const char* folder, const char* name, const QByteArray& bytes) {
-    QFile file(QStringLiteral("fuzz/seeds/%1/%2").arg(QLatin1String(folder), QLatin1String(name)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    const QString path = QStringLiteral("fuzz/seeds/") + QLatin1String(folder);
+    QFile file(path + u'/' + QLatin1String(name));
+    if (!QDir().mkpath(path) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "cannot write %s/%s\n", folder, name);
         std::exit(1);
     }
+}
+
+void writeJpegSeeds() {
+    const auto none = [](jpeg_compress_struct&) {};
+    write("jpeg", "baseline_420.jpg", jpeg(JCS_RGB, 3, none));
+    write("jpeg", "baseline_444_optimized.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) {
+              c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
+              c.optimize_coding = TRUE;
+          }));
+    write("jpeg", "progressive.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }));
+    write("jpeg", "grayscale.jpg", jpeg(JCS_GRAYSCALE, 1, none));
+    // libjpeg marks both with an Adobe marker, which tells readers that the inks are inverted.
+    write("jpeg", "cmyk_adobe.jpg", jpeg(JCS_CMYK, 4, none));
+    write("jpeg", "ycck_adobe.jpg",
+          jpeg(JCS_CMYK, 4, [](jpeg_compress_struct& c) { jpeg_set_colorspace(&c, JCS_YCCK); }));
+    write("jpeg", "cmyk_no_adobe.jpg",
+          jpeg(JCS_CMYK, 4, [](jpeg_compress_struct& c) { c.write_Adobe_marker = FALSE; }));
+    write("jpeg", "arithmetic.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { c.arith_code = TRUE; }));
+    write("jpeg", "arithmetic_progressive.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) {
+              jpeg_simple_progression(&c);
+              c.arith_code = TRUE;
+          }));
+    write("jpeg", "restart_markers.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { c.restart_interval = 1; }));
+}
+
+// settings.ini as the close writes it, in Windows-1251 and (for a text Windows-1251 cannot
+// hold) in UTF-8, and as a person edits it by hand.
+void writeSettingsSeeds() {
+    const char* written =
+        "[Settings]\nFont=Times New Roman\nColor=255\nFontSize=14\nLabelTop=40\nLabelLeft=35\n"
+        "Image=/home/user/Фото/Отпуск 2007/IMG_0001.JPG\nDate=1\nDirPath=/home/user/Фото/Готово\n"
+        "DirAdded=/home/user/Фото/Отпуск 2007/\nText=%1\nLevel=80\nHeight=555\nWidth=736\n\n"
+        "[FontStyle]\nBold=1\nItalic=0\nUnderLine=1\n";
+    write("settings", "windows1251.ini", vm::encodeText(QString::fromUtf8(crLf(written)).arg(u"Море, лето")));
+    write("settings", "utf8.ini", vm::encodeText(QString::fromUtf8(crLf(written)).arg(u"Café «Ñandú» 東京 😀")));
+    write("settings", "hand_edited.ini",
+          "; comment\n  [ settings ]  \n font = \"  Arial  \" \ncolor=$FF00\nfontsize = -0x10\n"
+          "LABELTOP=  +12\nlabelleft=99999999999\nText='\"quoted twice\"'\ntext=second\nLevel = \t75\n"
+          "DirPath=\" /blanks inside quotes/ \"\nDate='0\n"
+          "[Settings\nWidth=1\n\n[Other]\nHeight=7\n[settings]\nHeight=9\r"
+          "[FontStyle]\r\nbold=yes\nItalic=\nUnderLine=0x1\n");
+    write("settings", "utf8_bom.ini", "\xEF\xBB\xBF[Settings]\r\nText=\xC3\xA9t\xC3\xA9\r\nDate=0\r\n");
+}
+
+// list.txt as the program writes it, and as other programs or people leave it.
+void writeListSeeds() {
+    write("list", "windows1251.txt",
+          vm::encodeText(QString::fromUtf8(crLf("/home/user/Фото/IMG_0001.JPG\n/home/user/Фото/Отпуск.bmp\n"))));
+    write("list", "utf8.txt", vm::encodeText(QString::fromUtf8(crLf("/srv/Café/été.jpg\n/srv/東京/夜.jpeg\n"))));
+    write("list", "mixed_line_ends.txt", "a.jpg\rb.jpg\nc.jpg\r\n\r\n\n d.jpg \r\re.jpg");
+    constexpr char kWithNul[] = "one.jpg\r\ntwo\0.jpg\r\nthree.jpg\r\n";
+    write("list", "nul_inside.txt", QByteArray(kWithNul, sizeof kWithNul - 1));
+    write("list", "utf8_bom.txt", "\xEF\xBB\xBF/tmp/\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.jpg\r\n");
+}
+
+// Byte strings for both readings: as a file's text and as UTF-16.
+void writeTextSeeds() {
+    write("text", "windows1251.bin", vm::encodeText(QStringLiteral(u"Привет, мир! № 5 — «ёЁ»")));
+    write("text", "looks_like_utf8.bin", "\xD0\xA8\xD0\xA8");
+    write("text", "utf8.bin", QStringLiteral(u"Grüße, 東京 😀").toUtf8());
+    write("text", "utf8_bom.bin",
+          "\xEF\xBB\xBF"
+          "abc\xC3\xA9");
+    const QString utf16 = QStringLiteral(u"\uFEFFПуть 😀 \u0098");
+    write("text", "utf16.bin", QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2));
 }
 
 }  // namespace
@@ -140,5 +255,10 @@ int main() {
     write("ico", "two_entries.ico",
           icoFile({{3, 2, 24, iconDib(24, pixels(3, 2, 0x10203), true)}, {4, 3, 32, iconDib(32, argb, true)}}));
     write("ico", "cursor.cur", icoFile({{5, 3, 0, iconDib(4, indices(5, 3, 8), true, palette(8))}}, 2));
+
+    writeJpegSeeds();
+    writeSettingsSeeds();
+    writeListSeeds();
+    writeTextSeeds();
     return 0;
 }

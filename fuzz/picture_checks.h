@@ -2,19 +2,12 @@
 
 // What every picture a decoder returns must be, whatever bytes it was given.
 
+#include "fuzz/check_failure.h"
 #include "picture/picture_limits.h"
 
 #include <QImage>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace vm::fuzz {
-
-[[noreturn]] inline void fail(const char* what) {
-    std::fprintf(stderr, "picture check failed: %s\n", what);
-    std::abort();
-}
 
 // The allocator fills fresh memory with 0xBE, so a pixel that the decoder never wrote shows as
 // alpha 0xBE below instead of passing unseen.

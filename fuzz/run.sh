@@ -1,39 +1,68 @@
 #!/usr/bin/env bash
-# Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build-fuzz/ and
-# runs each for a while on a corpus seeded from fuzz/seeds/<target>/.
-#   bash fuzz/run.sh [--seconds=N]    (default 60 seconds a target)
+# Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UBSan; CMake option VM_FUZZ)
+# into build-fuzz/ and runs each for a while on a corpus in build-fuzz/corpus/<target>/, seeded
+# from fuzz/seeds/<target>/. Prints each target's executions and final coverage; fails when a
+# target finds a fault, naming the input, which is kept in build-fuzz/faults/.
+#   bash fuzz/run.sh [--seconds=N] [--only=TARGET]   (default 60 seconds a target, every target)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+targets=(bmp ico jpeg settings list text)
 seconds=60
+only=
+usage() {
+    echo "usage: fuzz/run.sh [--seconds=N] [--only=TARGET]   TARGET: ${targets[*]}" >&2
+    exit 2
+}
 for arg in "$@"; do
     case $arg in
         --seconds=*) seconds=${arg#--seconds=} ;;
-        *) echo "usage: fuzz/run.sh [--seconds=N]" >&2; exit 2 ;;
+        --only=*) only=${arg#--only=} && only=${only%_fuzz} ;;
+        *) usage ;;
     esac
 done
+# libFuzzer takes 0 seconds as "no limit".
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
+if [[ -n $only ]]; then
+    [[ " ${targets[*]} " == *" $only "* ]] || usage
+    targets=("$only")
+fi
+
 out=${FUZZ_BUILD_DIR:-build-fuzz}
-mkdir -p "$out"
+# Debug keeps Qt's own checks on (the bounds of string views, lists and arrays in its inline
+# code); -O1 keeps the targets fast.
+if ! configured=$(cmake -S . -B "$out" -DVM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DBUILD_TESTING=OFF 2>&1); then
+    echo "$configured" >&2
+    exit 1
+fi
+cmake --build "$out" --target "${targets[@]/%/_fuzz}" -j2 >/dev/null
 
-flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
-read -ra qt_cflags <<<"$(pkg-config --cflags Qt6Gui)"
-read -ra qt_libs <<<"$(pkg-config --libs Qt6Gui)"
-picture=(picture/bmp_decoder.cpp picture/flatten_on_white.cpp)
-declare -A sources=(
-    [bmp]="fuzz/bmp_fuzz.cpp ${picture[*]}"
-    [ico]="fuzz/ico_fuzz.cpp picture/ico_decoder.cpp ${picture[*]}"
-)
-
-for target in "${!sources[@]}"; do
-    read -ra files <<<"${sources[$target]}"
-    clang++ "${flags[@]}" "${qt_cflags[@]}" "${files[@]}" "${qt_libs[@]}" -o "$out/${target}_fuzz"
-    mkdir -p "$out/corpus/$target"
+# A JPEG header may ask for the largest picture the program opens, 1 GiB of pixels, and libjpeg
+# may take 2 GiB more for a progressive one: the program allows that much, so the target does.
+declare -A memory=([jpeg]=6144)
+mkdir -p "$out/faults"
+faults=()
+for target in "${targets[@]}"; do
+    corpus="$out/corpus/$target"
+    log="$out/$target.log"
+    mkdir -p "$corpus"
     echo "fuzz: $target for ${seconds}s"
-    QT_QPA_PLATFORM=offscreen "$out/${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
-        "$out/corpus/$target" "fuzz/seeds/$target" 2>"$out/$target.log" || {
-        tail -40 "$out/$target.log" >&2
-        echo "fuzz: $target found a fault; the input is in $out" >&2
-        exit 1
-    }
-    grep -E '^stat::number_of_executed_units|^cov:|Done' "$out/$target.log" | tail -2 || true
+    # An input that takes a minute counts as a fault, as a hang would.
+    if QT_QPA_PLATFORM=offscreen "$out/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=60 \
+        -rss_limit_mb="${memory[$target]:-2048}" -print_final_stats=1 -artifact_prefix="$out/faults/$target-" \
+        "$corpus" "fuzz/seeds/$target" 2>"$log"; then
+        executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+        coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [^ ]*' "$log" | tail -1)
+        echo "fuzz: $target: $executions executions, $coverage"
+    else
+        tail -40 "$log" >&2
+        input=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
+        echo "fuzz: $target found a fault; the input is ${input:-not saved (see $log)}" >&2
+        faults+=("$target: ${input:-$log}")
+    fi
 done
+if ((${#faults[@]})); then
+    printf 'fuzz: fault found by %s\n' "${faults[@]}" >&2
+    exit 1
+fi

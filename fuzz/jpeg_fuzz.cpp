@@ -1,0 +1,30 @@
+// libFuzzer target for the JPEG decoder, as the program calls it on a .jpg file's bytes: every
+// picture that comes back is whole and opaque, every refusal is a "JPEG error #<code>".
+// Build and run with the others (see fuzz/run.sh), or alone:
+//   bash fuzz/run.sh --only=jpeg --seconds=600
+//   build-fuzz/fuzz/jpeg_fuzz -rss_limit_mb=6144 build-fuzz/corpus/jpeg fuzz/seeds/jpeg
+// The seeds come from fuzz/make_seeds.cpp.
+
+#include "core/error.h"
+#include "fuzz/picture_checks.h"
+#include "picture/jpeg_codec.h"
+
+#include <QRegularExpression>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QRegularExpression kErrorText(QStringLiteral("^JPEG error #[0-9]+$"));
+    // Not copied, so that the sanitizer sees a read one byte past the end.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QImage image;
+    try {
+        image = vm::decodeJpeg(bytes);
+    } catch (const vm::Error& e) {
+        if (!kErrorText.match(e.message()).hasMatch()) vm::fuzz::fail("not a JPEG error text");
+        return 0;
+    }
+    vm::fuzz::checkPicture(image);
+    return 0;
+}
