@@ -1,12 +1,7 @@
 // libFuzzer target for what the program reads of a JPEG's header besides its pixels: the
 // marker walk, then the EXIF through libexif as the stamp's date and the upright option read
 // it, and as a kept copy rewrites it.
-// Built from the repository root (not part of the CMake build):
-//   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-//     -I. $(pkg-config --cflags Qt6Gui libexif) fuzz/jpeg_metadata_fuzz.cpp picture/jpeg_metadata.cpp \
-//     picture/exif_data.cpp $(pkg-config --libs Qt6Gui libexif) -o build-fuzz/jpeg_metadata_fuzz
-// Run: build-fuzz/jpeg_metadata_fuzz -jobs=1 -max_total_time=600 build-fuzz/corpus/jpeg_metadata \
-//   fuzz/seeds/jpeg_metadata
+// Built and run by fuzz/run.sh (--only=jpeg_metadata).
 
 #include "fuzz/picture_checks.h"
 #include "picture/exif_data.h"
