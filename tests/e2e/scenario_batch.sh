@@ -1,6 +1,7 @@
 # A batch run started by a click on the toolbar's Start button writes a stamped JPEG of every
 # listed picture into the output folder, under the picture's own name with ".jpg", at the picture's
-# pixel size and the chosen quality, with the stamp at the restored height on the left edge.
+# pixel size and the chosen quality, with the stamp at the restored height and at the fraction of
+# each picture's width that the restored place has on the restored picture.
 source "$(dirname "$0")/lib.sh"
 
 app="$VM_WORK/app"
@@ -10,15 +11,16 @@ label_top=100
 install_program "$app"
 mkdir -p "$pics" "$out"
 
-# name, size, colour; the ".jpeg" one must come out as ".jpg".
+# name, size, colour, and where the stamp's left edge goes: 35 of a.jpg's 320 pixels, so the same
+# fraction of the others' widths, rounded half to even; the ".jpeg" one must come out as ".jpg".
 pictures=(
-    'a.jpg 320x240 orange'
-    'b.jpg 400x300 rgb(120,190,240)'
-    'c.jpeg 240x320 rgb(150,220,150)'
+    'a.jpg 320x240 orange 35'
+    'b.jpg 400x300 rgb(120,190,240) 44'
+    'c.jpeg 240x320 rgb(150,220,150) 26'
 )
 list=()
 for entry in "${pictures[@]}"; do
-    read -r name size colour <<<"$entry"
+    read -r name size colour _ <<<"$entry"
     make_jpeg "$pics/$name" "$size" "$colour"
     # One file time for all, so that every stamp reads the same.
     touch -d '2023-07-14 15:30:00' "$pics/$name"
@@ -66,24 +68,24 @@ close_and_wait
 [ "$(ls "$out" | sort | tr '\n' ' ')" = 'a.jpg b.jpg c.jpg ' ] \
     || fail "the output folder holds '$(ls "$out" | tr '\n' ' ')', expected a.jpg b.jpg c.jpg"
 for entry in "${pictures[@]}"; do
-    read -r name size colour <<<"$entry"
+    read -r name size colour left <<<"$entry"
     written="$out/${name%.*}.jpg"
     [ "$(identify -format '%m %wx%h %Q' "$written")" = "JPEG $size 80" ] \
         || fail "$written is '$(identify -format '%m %wx%h quality %Q' "$written")', expected JPEG $size quality 80"
     [ "$(head -c 11 "$written" | tail -c 5 | od -An -c | tr -d ' ')" = 'JFIF\0' ] \
         || fail "$written does not start with a JFIF header"
-    # Where the output differs strongly from its source is where the stamp stands: from the left
-    # edge (no drag since start) and at the restored top. The text is the same for all three, so
-    # its ink has the preview's size: the same font at the same pixel size.
+    # Where the output differs strongly from its source is where the stamp stands: where the
+    # preview showed it, as a fraction of the width, and at the restored top. The text is the same
+    # for all three, so its ink has the preview's size: the same font at the same pixel size.
     box=$(stamp_box "$pics/$name" "$written")
     IFS='x+' read -r w h x y <<<"$box"
-    ((x <= 4 && y >= label_top && y <= label_top + 8)) \
-        || fail "the stamp in $written covers $box; expected it from the left edge at $label_top"
+    ((x >= left && x <= left + 4 && y >= label_top && y <= label_top + 8)) \
+        || fail "the stamp in $written covers $box; expected it from $left,$label_top"
     ((w >= pw - 2 && w <= pw + 2 && h >= ph - 2 && h <= ph + 2 && y >= py - 1 && y <= py + 1)) \
         || fail "the stamp in $written covers $box, the preview's $preview_box: they differ in size or height"
 done
 
 # The close during idle stores where the run left the stamp and which picture it showed last.
-for line in "LabelTop=$label_top" 'LabelLeft=0' "Image=$pics/c.jpeg" "DirPath=$out" 'Level=80'; do
+for line in "LabelTop=$label_top" 'LabelLeft=26' "Image=$pics/c.jpeg" "DirPath=$out" 'Level=80'; do
     grep -qxF "$line"$'\r' "$app/settings.ini" || fail "settings.ini lacks '$line' after the run"
 done

@@ -54,7 +54,7 @@ read -r menu_left menu_right < <(convert "$VM_WORK/start.png" -crop "${WIN_W}x$(
         BEGIN { start = -1; n = 0 } END { if (l != "") print l, r }')
 [ -n "$menu_left" ] || fail "fewer than four menu captions found in the menu bar"
 # The drop-down is where the screen changes below the menu bar when the caption is clicked;
-# "Надпись" is the third of its four items.
+# "Надпись" is the third of its five items.
 xdotool mousemove --window "$VM_WINDOW" $(((menu_left + menu_right) / 2)) $((toolbar_top / 2))
 sleep 0.3
 import -window root "$VM_WORK/menu_closed.png" 2>/dev/null || fail "no screenshot before opening the menu"
@@ -66,7 +66,7 @@ drop=$(convert "$VM_WORK/menu_closed.png" "$VM_WORK/menu_open.png" -compose diff
     -crop "1280x$((1024 - below_bar))+0+$below_bar" +repage -colorspace gray -threshold 5% -format '%@' info:)
 IFS='x+' read -r dw dh dx dy <<<"$drop"
 ((dw > 40 && dh > 40)) || fail "no drop-down menu appeared under 'Настройки' ($drop)"
-xdotool mousemove $((dx + dw / 2)) $((below_bar + dy + dh * 5 / 8)) click 1
+xdotool mousemove $((dx + dw / 2)) $((below_bar + dy + dh / 2)) click 1
 
 dialog_shown() {
     DIALOG=$(xdotool search --onlyvisible --name '^Надпись$' 2>/dev/null | head -n 1)
