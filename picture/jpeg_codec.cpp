@@ -1,6 +1,7 @@
 #include "picture/jpeg_codec.h"
 
 #include "picture/jpeg_structure.h"
+#include "picture/orientation.h"
 #include "picture/picture_limits.h"
 #include "picture/pixel_buffer.h"
 
@@ -11,11 +12,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -139,106 +135,31 @@ void cmykRowToBgrx(unsigned char* p, unsigned width, bool inverted) {
     }
 }
 
-// Where the decoded rows go: the picture as it is stored, or turned upright as an EXIF
-// orientation says (1 to 8, as picture/orientation.h reads them). Rows that stay rows are
-// decoded straight into their place. For the quarter turns a band of rows is decoded into
-// spare rows and each of its columns written as a piece of one row of the picture: turning
-// then costs one pass over the pixels while they are in the cache, and the band is tall
-// enough that each piece fills several cache lines of its row.
+// Where the decoded rows go: straight into their place in the picture, in the opposite order
+// or mirrored when the orientation asks for it. A row is mirrored right after libjpeg writes
+// it, while it is still in the cache.
 class RowTarget {
 public:
-    static constexpr unsigned kBandRows = 64;
-
-    RowTarget(QImage& picture, unsigned storedWidth, unsigned storedHeight, int orientation)
-        : bits_(picture.bits()),
-          stride_(picture.bytesPerLine()),
-          width_(storedWidth),
-          height_(storedHeight),
-          orientation_(orientation) {
-        if (transposed()) band_.resize(std::size_t{storedWidth} * kBandRows);
-    }
-
-    // How many of count rows from stored row first can be read before the band must be placed.
-    unsigned rowsToRead(unsigned first, unsigned count) const {
-        return transposed() ? std::min(count, kBandRows - first % kBandRows) : count;
-    }
+    RowTarget(QImage& picture, OrientationSteps steps) : picture_(picture), steps_(steps) {}
 
     // Where libjpeg writes stored row y.
     unsigned char* rowFor(unsigned y) {
-        if (transposed()) return reinterpret_cast<unsigned char*>(band_.data() + std::size_t{y % kBandRows} * width_);
-        const bool flipped = orientation_ == 3 || orientation_ == 4;
-        return line(flipped ? height_ - 1 - y : y);
+        const int line = static_cast<int>(y);
+        return picture_.scanLine(steps_.reverseRows ? picture_.height() - 1 - line : line);
     }
 
     // Stored rows first to end - 1 have been read.
     void rowsRead(unsigned first, unsigned end) {
-        if (!transposed()) {
-            if (orientation_ == 2 || orientation_ == 3)
-                for (unsigned y = first; y < end; ++y) mirror(rowFor(y));
-            return;
+        if (!steps_.mirrorRows) return;
+        for (unsigned y = first; y < end; ++y) {
+            auto* p = reinterpret_cast<quint32*>(rowFor(y));
+            std::reverse(p, p + picture_.width());
         }
-        if (end % kBandRows == 0 || end == height_) placeBand(end - 1 - (end - 1) % kBandRows, end);
     }
 
 private:
-    bool transposed() const { return orientation_ >= 5 && orientation_ <= 8; }
-    unsigned char* line(unsigned y) const { return bits_ + static_cast<std::ptrdiff_t>(y) * stride_; }
-
-    void mirror(unsigned char* row) const {
-        auto* p = reinterpret_cast<quint32*>(row);
-        std::reverse(p, p + width_);
-    }
-
-    // Stored (x, y) goes to row x (5, 6) or width - 1 - x (7, 8) of the upright picture, at
-    // column y (5, 8) or height - 1 - y (6, 7). Four by four pixels at a time where the band
-    // allows it: four pixels of four stored rows become four pixels of four upright rows.
-    void placeBand(unsigned first, unsigned end) {
-        const bool rowsReversed = orientation_ == 7 || orientation_ == 8;
-        const bool columnsReversed = orientation_ == 6 || orientation_ == 7;
-        const unsigned count = end - first;
-        auto target = [&](unsigned x, unsigned i) {
-            auto* row = reinterpret_cast<quint32*>(line(rowsReversed ? width_ - 1 - x : x));
-            return row + (columnsReversed ? height_ - 1 - (first + i) : first + i);
-        };
-        const quint32* band = band_.data();
-        unsigned x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= width_; x += 4) {
-            unsigned i = 0;
-            for (; i + 4 <= count; i += 4) {
-                const quint32* from = band + std::size_t{i} * width_ + x;
-                const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-                const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + width_));
-                const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * width_));
-                const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * width_));
-                const __m128i lo01 = _mm_unpacklo_epi32(r0, r1), hi01 = _mm_unpackhi_epi32(r0, r1);
-                const __m128i lo23 = _mm_unpacklo_epi32(r2, r3), hi23 = _mm_unpackhi_epi32(r2, r3);
-                // Column k of the four stored rows, top to bottom.
-                __m128i columns[4] = {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23),
-                                      _mm_unpacklo_epi64(hi01, hi23), _mm_unpackhi_epi64(hi01, hi23)};
-                for (unsigned k = 0; k < 4; ++k) {
-                    if (columnsReversed) {
-                        const __m128i reversed = _mm_shuffle_epi32(columns[k], _MM_SHUFFLE(0, 1, 2, 3));
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(target(x + k, i + 3)), reversed);
-                    } else {
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(target(x + k, i)), columns[k]);
-                    }
-                }
-            }
-            for (; i < count; ++i)
-                for (unsigned k = 0; k < 4; ++k) *target(x + k, i) = band[std::size_t{i} * width_ + x + k];
-        }
-#endif
-        for (; x < width_; ++x)
-            for (unsigned i = 0; i < count; ++i) *target(x, i) = band[std::size_t{i} * width_ + x];
-    }
-
-    unsigned char* bits_;
-    qsizetype stride_;
-    unsigned width_;
-    unsigned height_;
-    int orientation_;
-    std::vector<quint32> band_;
+    QImage& picture_;
+    OrientationSteps steps_;
 };
 
 bool readRowsPhase(Decoder& d, RowTarget& target) {
@@ -247,8 +168,7 @@ bool readRowsPhase(Decoder& d, RowTarget& target) {
     JSAMPROW rows[kRowsPerRead];
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
-        const JDIMENSION count =
-            target.rowsToRead(first, std::min<JDIMENSION>(cinfo.output_height - first, kRowsPerRead));
+        const JDIMENSION count = std::min<JDIMENSION>(cinfo.output_height - first, kRowsPerRead);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = target.rowFor(first + i);
         const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
         if (d.cmyk) {
@@ -346,20 +266,23 @@ bool encodePhase(Encoder& e, const CanvasRows& rows, int quality, const QList<Jp
 
 }  // namespace
 
-QImage decodeJpeg(const QByteArray& fileBytes, int orientation) {
+QImage decodeJpeg(const QByteArray& fileBytes) {
+    return decodeUprightJpeg(fileBytes, 1).pixels();
+}
+
+DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation) {
     Decoder decoder;
     installErrorManager(decoder.err);
     decoder.cinfo.err = &decoder.err.pub;
     if (!startPhase(decoder, fileBytes)) throwJpegError(decoder.err.pub.msg_code);
 
-    const unsigned width = decoder.cinfo.output_width, height = decoder.cinfo.output_height;
-    const bool transposed = orientation >= 5 && orientation <= 8;
     QImage image =
-        allocateRgb32(static_cast<int>(transposed ? height : width), static_cast<int>(transposed ? width : height));
+        allocateRgb32(static_cast<int>(decoder.cinfo.output_width), static_cast<int>(decoder.cinfo.output_height));
     if (image.isNull()) throwJpegError(JERR_OUT_OF_MEMORY);
-    RowTarget target(image, width, height, orientation);
+    const OrientationSteps steps = orientationSteps(orientation);
+    RowTarget target(image, steps);
     if (!readRowsPhase(decoder, target)) throwJpegError(decoder.err.pub.msg_code);
-    return image;
+    return DecodedPicture(std::move(image), steps.swapAxes);
 }
 
 QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {

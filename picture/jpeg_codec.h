@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/canvas_rows.h"
+#include "picture/decoded_picture.h"
 #include "picture/jpeg_metadata.h"
 
 #include <QByteArray>
@@ -19,10 +20,12 @@ namespace vm {
 // before the picture is complete: JWRN_HIT_MARKER; also a component that never gets its DC
 // values), and a picture that would cost far more work than its data can be worth
 // (JERR_IMAGE_TOO_BIG) are errors, the last three found from the markers before decoding;
-// other warnings are ignored. orientation: an EXIF orientation (see picture/orientation.h);
-// the picture comes out turned upright by it, as uprightPicture would turn it, without a
-// second copy of the pixels. Any value but 2 to 8 leaves the picture as stored.
-QImage decodeJpeg(const QByteArray& fileBytes, int orientation = 1);
+// other warnings are ignored.
+QImage decodeJpeg(const QByteArray& fileBytes);
+
+// The same, made upright as an EXIF orientation says (see picture/orientation.h): flipped while
+// decoding, with rows and columns left swapped for the quarter turns.
+DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation);
 
 // Encodes rows as a baseline JFIF 1.01 JPEG: jpeg_set_defaults, jpeg_set_quality(quality,
 // TRUE), the floating-point DCT, 2x2 luminance sampling, density unit 0 at 1:1, no other

@@ -6,7 +6,6 @@
 #include "picture/file_name.h"
 #include "picture/ico_decoder.h"
 #include "picture/jpeg_codec.h"
-#include "picture/orientation.h"
 #include "picture/picture_limits.h"
 
 #include <QFile>
@@ -59,12 +58,15 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
 
 }  // namespace
 
-QImage loadPicture(const QString& path, int orientation) {
+DecodedPicture loadPicture(const QString& path, int orientation) {
     const QString extension = extensionOf(path);
     const QString lower = extension.toLower();
-    if (lower == u"jpg" || lower == u"jpeg") return decodeJpeg(readWholeFile(path, kMaxJpegFileBytes), orientation);
-    if (lower == u"bmp") return uprightPicture(decodeBmp(readWholeFile(path, kMaxBitmapFileBytes)), orientation);
-    if (lower == u"ico") return uprightPicture(decodeIco(readWholeFile(path, kMaxBitmapFileBytes)), orientation);
+    if (lower == u"jpg" || lower == u"jpeg")
+        return decodeUprightJpeg(readWholeFile(path, kMaxJpegFileBytes), orientation);
+    if (lower == u"bmp")
+        return DecodedPicture::fromStored(decodeBmp(readWholeFile(path, kMaxBitmapFileBytes)), orientation);
+    if (lower == u"ico")
+        return DecodedPicture::fromStored(decodeIco(readWholeFile(path, kMaxBitmapFileBytes)), orientation);
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 

@@ -14,7 +14,7 @@ void Preview::setOrigin(QPoint origin) {
 void Preview::load(const QString& path, bool upright) {
     JpegMetadata metadata = jpegMetadataOf(path);
     const int orientation = upright ? readExif(metadata.exif).orientation : 1;
-    QImage picture = loadPicture(path, orientation);
+    DecodedPicture picture = loadPicture(path, orientation);
     sourcePath_ = path;
     metadata_ = std::move(metadata);
     turned_ = orientation != 1;
@@ -27,7 +27,7 @@ void Preview::load(const QString& path, bool upright) {
 
 void Preview::clear() {
     if (picture_.isNull()) return;
-    picture_ = QImage();
+    picture_ = DecodedPicture();
     emit changed();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "picture/decoded_picture.h"
 #include "picture/jpeg_metadata.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -16,7 +16,7 @@ namespace vm {
 class Preview : public QObject {
     Q_OBJECT
 public:
-    const QImage& picture() const { return picture_; }
+    const DecodedPicture& picture() const { return picture_; }
     QSize size() const { return size_; }
     int width() const { return size_.width(); }
     int height() const { return size_.height(); }
@@ -37,7 +37,7 @@ signals:
     void changed();
 
 private:
-    QImage picture_;
+    DecodedPicture picture_;
     QSize size_{105, 105};
     QPoint origin_;
     QString sourcePath_;

@@ -9,22 +9,32 @@
 
 namespace vm {
 
+namespace {
+
+// The picture always takes the preview's size; should they ever differ, draw the whole canvas
+// the plain way.
+DecodedPicture canvasPicture(const Preview& preview) {
+    const DecodedPicture& picture = preview.picture();
+    if (picture.isNull() || (picture.size() == preview.size() && picture.pixels().format() == QImage::Format_RGB32))
+        return picture;
+    QImage canvas(preview.width(), preview.height(), QImage::Format_RGB32);
+    if (canvas.isNull()) throw Error(QStringLiteral("Out of memory"));
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage(0, 0, picture.region(QRect(QPoint(0, 0), picture.size())));
+    painter.end();
+    return DecodedPicture(std::move(canvas), false);
+}
+
+}  // namespace
+
 StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
-    : width_(preview.width()), height_(preview.height()), picture_(preview.picture()) {
+    : width_(preview.width()),
+      height_(preview.height()),
+      hasPicture_(!preview.picture().isNull()),
+      base_(canvasPicture(preview)) {
     if (width_ <= 0 || height_ <= 0) throw Error(QStringLiteral("Invalid picture size"));
     whiteRow_.assign(static_cast<size_t>(width_) * 4, 0xFF);
-
-    // The picture always takes the preview's size; should they ever differ, draw the whole
-    // canvas the plain way.
-    if (!picture_.isNull() && (picture_.size() != preview.size() || picture_.format() != QImage::Format_RGB32)) {
-        QImage canvas(width_, height_, QImage::Format_RGB32);
-        if (canvas.isNull()) throw Error(QStringLiteral("Out of memory"));
-        canvas.fill(Qt::white);
-        QPainter painter(&canvas);
-        painter.drawImage(0, 0, picture_);
-        painter.end();
-        picture_ = std::move(canvas);
-    }
 
     const QPoint textPos(label.labelLeft() - preview.origin().x(), label.labelTop() - preview.origin().y());
     const int textHeight = label.size().height();
@@ -42,7 +52,7 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
 }
 
 const unsigned char* StampedCanvas::baseRow(int y) const {
-    return picture_.isNull() ? whiteRow_.data() : picture_.constScanLine(y);
+    return hasPicture_ ? base_.row(y) : whiteRow_.data();
 }
 
 const unsigned char* StampedCanvas::row(int y) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/canvas_rows.h"
+#include "picture/upright_rows.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
 
@@ -25,8 +26,9 @@ private:
 
     int width_;
     int height_;
-    QImage picture_;  // shares the preview's pixels; never written to
-    QImage strip_;    // rows stripTop_ .. stripTop_ + strip_.height() with the stamp
+    bool hasPicture_;
+    mutable UprightRows base_;  // shares the preview's pixels; never writes to them
+    QImage strip_;              // rows stripTop_ .. stripTop_ + strip_.height() with the stamp
     int stripTop_ = 0;
     std::vector<unsigned char> whiteRow_;
 };

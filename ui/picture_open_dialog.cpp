@@ -77,7 +77,7 @@ void PictureOpenDialog::applyPatterns(const QString& filter) {
 void PictureOpenDialog::showPreview(const QString& path) {
     if (!QFileInfo(path).isFile()) return;
     try {
-        const QImage picture = loadPicture(path);
+        const QImage picture = loadPicture(path).pixels();
         preview_->setPixmap(QPixmap::fromImage(
             picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     } catch (const std::exception&) {

@@ -16,11 +16,14 @@ PictureView::PictureView(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
-    const QImage& picture = ws_.preview.picture();
+    const DecodedPicture& picture = ws_.preview.picture();
     if (picture.isNull()) return;
     QPainter painter(this);
-    const QRect area = event->rect() & picture.rect();
-    painter.drawImage(area.topLeft(), picture, area);
+    const QRect area = event->rect() & QRect(QPoint(0, 0), picture.size());
+    if (picture.axesSwapped())
+        painter.drawImage(area.topLeft(), picture.region(area));
+    else
+        painter.drawImage(area.topLeft(), picture.pixels(), area);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

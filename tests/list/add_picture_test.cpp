@@ -71,7 +71,7 @@ TEST_P(AddPictureModeTest, AppendsShowsAndStampsTheNewPicture) {
     EXPECT_EQ(ws_.session.currentPicture, added);
     EXPECT_EQ(rewinds_, 1);
     EXPECT_EQ(ws_.preview.size(), QSize(400, 300));
-    EXPECT_TRUE(nearColour(ws_.preview.picture().pixelColor(10, 10), Qt::blue));
+    EXPECT_TRUE(nearColour(ws_.preview.picture().pixels().pixelColor(10, 10), Qt::blue));
     EXPECT_EQ(ws_.dialogFont.storedColor(), 0x0000FF);
     EXPECT_EQ(ws_.label.text(), QString::fromUtf8(c.text));
     EXPECT_EQ(ws_.label.isVisible(), c.visibleAfter);
@@ -144,7 +144,7 @@ TEST_F(AddPictureTest, PictureThatCannotBeLoadedThrowsAndLeavesListAndPreview) {
             EXPECT_EQ(ws_.list.current(), 0);
             EXPECT_EQ(rewinds_, 0);
             EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
-            EXPECT_TRUE(nearColour(ws_.preview.picture().pixelColor(5, 5), Qt::red));
+            EXPECT_TRUE(nearColour(ws_.preview.picture().pixels().pixelColor(5, 5), Qt::red));
             EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
         }
     }

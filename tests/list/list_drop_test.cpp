@@ -73,7 +73,7 @@ TEST_F(ListDropTest, PicturesAreAddedInDropOrderAndTheLastIsShown) {
     EXPECT_EQ(ws_.session.currentPicture, second);
     EXPECT_EQ(ws_.lastListPath, second);  // shown as the menu's add command shows it
     EXPECT_EQ(ws_.preview.size(), QSize(40, 30));
-    EXPECT_TRUE(nearColour(ws_.preview.picture().pixelColor(5, 5), Qt::green));
+    EXPECT_TRUE(nearColour(ws_.preview.picture().pixels().pixelColor(5, 5), Qt::green));
     EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 "));
     EXPECT_EQ(rewinds_, 2);
     EXPECT_TRUE(dialogs_.shown.isEmpty());

@@ -1,10 +1,10 @@
 #include "picture/jpeg_codec.h"
-#include "picture/orientation.h"
 
 #include "tests/picture/codec_jpeg_markers.h"
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/picture/peak_memory.h"
 #include "tests/support/hostile_jpegs.h"
+#include "tests/support/upright_reference.h"
 
 #include <gtest/gtest.h>
 #include <jerror.h>
@@ -277,7 +277,7 @@ TEST(CodecJpegDecode, TurnsUprightWhileDecoding) {
         QByteArray jpeg;
     };
     const Case cases[] = {
-        {"one band, odd sizes", encodeJpeg(test::rowsOf(test::gradientPicture(7, 5)), 90)},
+        {"odd sizes", encodeJpeg(test::rowsOf(test::gradientPicture(7, 5)), 90)},
         {"several bands, a part-filled last one", encodeJpeg(test::rowsOf(test::gradientPicture(150, 97)), 90)},
         {"CMYK", test::readFileBytes(QStringLiteral(VM_FIXTURES "/cmyk_adobe.jpg"))},
     };
@@ -287,9 +287,9 @@ TEST(CodecJpegDecode, TurnsUprightWhileDecoding) {
         const QImage stored = decodeJpeg(c.jpeg);
         for (int orientation = 0; orientation <= 9; ++orientation) {
             SCOPED_TRACE(orientation);
-            const QImage turned = decodeJpeg(c.jpeg, orientation);
-            EXPECT_EQ(turned.format(), QImage::Format_RGB32);
-            EXPECT_EQ(turned, uprightPicture(stored, orientation));
+            const DecodedPicture turned = decodeUprightJpeg(c.jpeg, orientation);
+            EXPECT_EQ(turned.pixels().format(), QImage::Format_RGB32);
+            EXPECT_EQ(turned.region(QRect(QPoint(0, 0), turned.size())), test::uprightReference(stored, orientation));
         }
     }
 }

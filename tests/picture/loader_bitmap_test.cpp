@@ -50,7 +50,7 @@ TEST_F(LoaderBitmapTest, BmpAndIconOpenThroughTheProgramsDecoders) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage loaded = loadPicture(put(QString::fromLatin1(c.name), c.bytes));
+        const QImage loaded = loadPicture(put(QString::fromLatin1(c.name), c.bytes)).pixels();
         EXPECT_EQ(loaded, decodeBmp(c.bytes));
         EXPECT_EQ(loaded.pixel(0, 0), c.left);
         EXPECT_EQ(loaded.pixel(loaded.width() - 1, 0), c.right);

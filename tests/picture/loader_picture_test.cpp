@@ -195,7 +195,7 @@ TEST_F(LoaderTest, BmpInEveryCommonVariant) {
     };
     for (const BmpVariant& v : variants) {
         SCOPED_TRACE(v.name);
-        const QImage loaded = loadPicture(put(QStringLiteral("picture.bmp"), buildBmp(v)));
+        const QImage loaded = loadPicture(put(QStringLiteral("picture.bmp"), buildBmp(v))).pixels();
         EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
         EXPECT_TRUE(test::allOpaque(loaded));
         // 5 bits per channel cannot hold 8-bit values exactly.
@@ -245,7 +245,7 @@ TEST_F(LoaderTest, IconTransparencyShowsWhite) {
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(QImageWriter(&buffer, "ico").write(icon));
 
-    const QImage loaded = loadPicture(put(QStringLiteral("icon.ico"), ico));
+    const QImage loaded = loadPicture(put(QStringLiteral("icon.ico"), ico)).pixels();
     EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
     ASSERT_EQ(loaded.size(), QSize(16, 16));
     EXPECT_EQ(loaded.pixel(3, 5), qRgb(0, 0, 255));
@@ -281,7 +281,7 @@ TEST_F(LoaderTest, ExtensionChoosesTheDecoder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage loaded = loadPicture(put(QString::fromLatin1(c.name), c.bytes));
+        const QImage loaded = loadPicture(put(QString::fromLatin1(c.name), c.bytes)).pixels();
         EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
         EXPECT_EQ(loaded, c.expected);
     }

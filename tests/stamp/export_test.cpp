@@ -27,7 +27,7 @@ TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
         label_.setLabelTop(c.labelPos.y());
         const QString out = dir_.filePath(QStringLiteral("out"));
         exportStampedBmp(out, label_, preview_);
-        const QImage written = loadPicture(out + QStringLiteral(".bmp"));
+        const QImage written = loadPicture(out + QStringLiteral(".bmp")).pixels();
         ASSERT_EQ(written.size(), QSize(200, 100));
         const QRect dark = darkArea(written);
         ASSERT_FALSE(dark.isEmpty());
@@ -42,19 +42,19 @@ TEST_F(ExportTest, StampStandsAtTheLabelsPlaceRelativeToThePicture) {
 TEST_F(ExportTest, TextBeyondTheEdgeIsCutAndTextBelowThePictureIsLost) {
     label_.setLabelLeft(190);
     exportStampedBmp(dir_.filePath(QStringLiteral("edge")), label_, preview_);
-    const QRect dark = darkArea(loadPicture(dir_.filePath(QStringLiteral("edge.bmp"))));
+    const QRect dark = darkArea(loadPicture(dir_.filePath(QStringLiteral("edge.bmp"))).pixels());
     EXPECT_FALSE(dark.isEmpty());
     EXPECT_EQ(dark.right(), 199);
 
     label_.setLabelTop(150);
     exportStampedBmp(dir_.filePath(QStringLiteral("below")), label_, preview_);
-    EXPECT_TRUE(darkArea(loadPicture(dir_.filePath(QStringLiteral("below.bmp")))).isEmpty());
+    EXPECT_TRUE(darkArea(loadPicture(dir_.filePath(QStringLiteral("below.bmp"))).pixels()).isEmpty());
 }
 
 TEST_F(ExportTest, EmptyPreviewGivesAWhiteCanvasOfTheLastSizeWithTheStamp) {
     preview_.clear();
     exportStampedJpeg(dir_.filePath(QStringLiteral("empty")), label_, preview_, QStringLiteral("100"));
-    const QImage written = loadPicture(dir_.filePath(QStringLiteral("empty.jpg")));
+    const QImage written = loadPicture(dir_.filePath(QStringLiteral("empty.jpg"))).pixels();
     EXPECT_EQ(written.size(), QSize(200, 100));
     EXPECT_FALSE(darkArea(written).isEmpty());
     EXPECT_EQ(qGray(written.pixel(5, 95)), 255);
