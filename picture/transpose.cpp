@@ -6,6 +6,14 @@
 
 namespace vm {
 
+namespace {
+
+// Source rows are read a few cache lines each, far apart: the processor cannot guess the next
+// ones in time, so they are asked for this many rows ahead.
+constexpr int kRowsAhead = 16;
+
+}  // namespace
+
 void transposeInto(const QImage& source, QRect from, unsigned char* out, qsizetype bytesPerLine) {
     const int rows = from.height(), columns = from.width();
     const auto sourceRow = [&](int i) {
@@ -18,6 +26,12 @@ void transposeInto(const QImage& source, QRect from, unsigned char* out, qsizety
     // each source row is read and each output row written sixteen bytes at a time.
     for (; i + 4 <= rows; i += 4) {
         const quint32* r[4] = {sourceRow(i), sourceRow(i + 1), sourceRow(i + 2), sourceRow(i + 3)};
+        if (i + kRowsAhead + 4 <= rows) {
+            for (int k = 0; k < 4; ++k) {
+                const auto* ahead = reinterpret_cast<const char*>(sourceRow(i + kRowsAhead + k));
+                for (int byte = 0; byte < columns * 4; byte += 64) _mm_prefetch(ahead + byte, _MM_HINT_T0);
+            }
+        }
         int j = 0;
         for (; j + 4 <= columns; j += 4) {
             const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[0] + j));

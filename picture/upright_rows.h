@@ -8,8 +8,8 @@ namespace vm {
 
 // The rows of a decoded picture as it stands upright, one at a time, for an encoder. Where the
 // picture's rows and columns are swapped, a band of upright rows is turned at once: small
-// enough to stay in the processor's cache while the encoder reads it, and each stored row gives
-// the band a whole cache line.
+// enough to stay in the processor's cache while the encoder reads it, and tall enough that each
+// stored row gives the band two whole cache lines.
 class UprightRows {
 public:
     explicit UprightRows(DecodedPicture picture);
@@ -19,7 +19,7 @@ public:
     const unsigned char* row(int y);
 
 private:
-    static constexpr int kBandRows = 16;
+    static constexpr int kBandRows = 32;
 
     DecodedPicture picture_;
     QImage band_;  // upright rows bandFirst_ onwards
