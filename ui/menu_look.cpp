@@ -27,6 +27,7 @@ QString iconForCaption(QString caption) {
         {QStringLiteral("Формат"), QStringLiteral("format")},
         {QStringLiteral("Надпись"), QStringLiteral("inscription")},
         {QStringLiteral("Сжатие"), QStringLiteral("compression")},
+        {QStringLiteral("Дополнительно..."), QStringLiteral("extra_options")},
         {QStringLiteral("Помощь "), QStringLiteral("help")},
         {QStringLiteral("Домашняя страница"), QStringLiteral("home_page")},
         {QStringLiteral("Написать письмо"), QStringLiteral("write_mail")},
