@@ -12,8 +12,11 @@ void Preview::setOrigin(QPoint origin) {
 }
 
 void Preview::load(const QString& path, bool upright) {
-    JpegMetadata metadata = jpegMetadataOf(path);
-    const int orientation = upright ? readExif(metadata.exif).orientation : 1;
+    // The header is read here only when the orientation needs it; otherwise when an export
+    // asks for it, so that a load with every option off reads the file once.
+    std::optional<JpegMetadata> metadata;
+    if (upright) metadata = jpegMetadataOf(path);
+    const int orientation = metadata ? readExif(metadata->exif).orientation : 1;
     DecodedPicture picture = loadPicture(path, orientation);
     sourcePath_ = path;
     metadata_ = std::move(metadata);
@@ -23,6 +26,11 @@ void Preview::load(const QString& path, bool upright) {
     picture_ = std::move(picture);
     if (!picture_.isNull()) size_ = picture_.size();
     emit changed();
+}
+
+const JpegMetadata& Preview::metadata() const {
+    if (!metadata_) metadata_ = jpegMetadataOf(sourcePath_);
+    return *metadata_;
 }
 
 void Preview::clear() {

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace vm {
 
 // The preview picture: the decoded picture at its own pixel size, or nothing. Its size follows
@@ -30,7 +32,7 @@ public:
 
     // The loaded picture's file, its metadata, and whether it was turned from how it is stored.
     const QString& sourcePath() const { return sourcePath_; }
-    const JpegMetadata& metadata() const { return metadata_; }
+    const JpegMetadata& metadata() const;
     bool turned() const { return turned_; }
 
 signals:
@@ -41,7 +43,7 @@ private:
     QSize size_{105, 105};
     QPoint origin_;
     QString sourcePath_;
-    JpegMetadata metadata_;
+    mutable std::optional<JpegMetadata> metadata_;  // read when first asked for
     bool turned_ = false;
 };
 
