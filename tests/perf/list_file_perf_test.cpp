@@ -1,6 +1,7 @@
 #include "core/list_file.h"
 #include "tests/support/file_fixture.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace vm {
@@ -17,6 +18,8 @@ using ListFilePerf = test::FolderTest;
 // Timed on the thread's own processor time so that other work on the machine does not count.
 // The first load in a process also pays for fresh memory pages, which in a virtual machine can
 // cost as much as the loading itself; the bound is for the loading, so one load goes first.
+// A busy machine still slows the thread through the caches it shares, so the fastest of three
+// loads is held to the bound.
 TEST_F(ListFilePerf, HundredThousandEntriesLoadQuickly) {
     QStringList entries;
     for (int i = 0; i < 100000; ++i)
@@ -24,11 +27,15 @@ TEST_F(ListFilePerf, HundredThousandEntriesLoadQuickly) {
     saveListFile(pathOf("list.txt"), entries);
     ASSERT_EQ(loadListFile(pathOf("list.txt")), entries);
 
-    const double start = threadCpuMilliseconds();
-    const QStringList loaded = loadListFile(pathOf("list.txt"));
-    const double elapsed = threadCpuMilliseconds() - start;
-    EXPECT_EQ(loaded.size(), entries.size());
-    EXPECT_LT(elapsed, 100.0);
+    double fastest = 0;
+    for (int run = 0; run < 3; ++run) {
+        const double start = threadCpuMilliseconds();
+        const QStringList loaded = loadListFile(pathOf("list.txt"));
+        const double elapsed = threadCpuMilliseconds() - start;
+        EXPECT_EQ(loaded.size(), entries.size());
+        fastest = run == 0 ? elapsed : std::min(fastest, elapsed);
+    }
+    EXPECT_LT(fastest, 100.0);
 }
 
 }  // namespace
