@@ -116,11 +116,13 @@ ProcessCost measureFloor(const PictureSet& set, const QString& outFolder) {
     });
 }
 
+// The face is named: ImageMagick's own default comes from the Ghostscript fonts, which a
+// machine without them lacks, and DejaVu Sans is the face the program's stamp gets here.
 ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, const QString& outFolder) {
     const QString place = QStringLiteral("+%1+%2").arg(kStampLeft).arg(kStampBaseline);
-    return runProgram({convert.toStdString(), set.paths.front().toStdString(), "-fill", "black", "-pointsize",
-                       std::to_string(kStampPixelHeight), "-annotate", place.toStdString(), kStampText.toStdString(),
-                       "-quality", std::to_string(kQuality),
+    return runProgram({convert.toStdString(), set.paths.front().toStdString(), "-font", "DejaVu-Sans", "-fill", "black",
+                       "-pointsize", std::to_string(kStampPixelHeight), "-annotate", place.toStdString(),
+                       kStampText.toStdString(), "-quality", std::to_string(kQuality),
                        (outFolder + QStringLiteral("/imagemagick.jpg")).toStdString()});
 }
 
