@@ -8,9 +8,9 @@ namespace vm {
 
 // A decoded picture as it stands upright. Its pixels are either the upright picture itself or,
 // for a picture stored lying on its side, the upright picture with rows and columns swapped:
-// turning a photograph of a hundred megabytes costs as much as decoding it, so the swap is left
-// to whoever reads the pixels, a few rows or the visible part at a time (see UprightRows and
-// region).
+// turning a photograph of a hundred megabytes in one piece costs a good part of decoding it, so
+// the swap is left to whoever reads the pixels, a few rows or the visible part at a time (see
+// UprightRows and region).
 class DecodedPicture {
 public:
     DecodedPicture() = default;
