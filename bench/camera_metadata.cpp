@@ -11,9 +11,6 @@ namespace vm::bench {
 
 namespace {
 
-constexpr int kApp1 = 0xE1;
-constexpr int kApp2 = 0xE2;
-
 QByteArray thumbnail() {
     QImage picture(160, 120, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -65,7 +62,7 @@ QByteArray icc() {
 }  // namespace
 
 QList<JpegMarker> cameraMarkers() {
-    return {{kApp1, exif()}, {kApp1, xmp()}, {kApp2, icc()}};
+    return {{kApp1Marker, exif()}, {kApp1Marker, xmp()}, {kApp2Marker, icc()}};
 }
 
 }  // namespace vm::bench

@@ -13,8 +13,6 @@ constexpr QByteArrayView kExifId("Exif\0\0", 6);
 constexpr QByteArrayView kXmpId("http://ns.adobe.com/xap/1.0/\0", 29);
 constexpr QByteArrayView kIccId("ICC_PROFILE\0", 12);
 
-constexpr int kApp1 = 0xE1;
-constexpr int kApp2 = 0xE2;
 constexpr int kStartOfScan = 0xDA;
 constexpr int kEndOfImage = 0xD9;
 
@@ -53,11 +51,11 @@ JpegMetadata jpegMetadata(QByteArrayView bytes, bool* complete) {
         const QByteArrayView payload = bytes.sliced(pos + 2, length - 2);
         pos += length;
 
-        if (code == kApp1 && payload.startsWith(kExifId) && found.exif.isEmpty()) {
+        if (code == kApp1Marker && payload.startsWith(kExifId) && found.exif.isEmpty()) {
             found.exif = payload.toByteArray();
-        } else if (code == kApp1 && payload.startsWith(kXmpId) && found.xmp.isEmpty()) {
+        } else if (code == kApp1Marker && payload.startsWith(kXmpId) && found.xmp.isEmpty()) {
             found.xmp = payload.toByteArray();
-        } else if (code == kApp2 && payload.startsWith(kIccId)) {
+        } else if (code == kApp2Marker && payload.startsWith(kIccId)) {
             found.icc.append(payload.toByteArray());
         }
     }

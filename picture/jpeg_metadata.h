@@ -17,7 +17,12 @@ struct JpegMetadata {
     bool isEmpty() const { return exif.isEmpty() && xmp.isEmpty() && icc.isEmpty(); }
 };
 
-// A JPEG marker to be written into an output: its code (0xE1 for APP1...) and payload.
+// The codes of the application markers that carry metadata: APP1 holds EXIF and XMP, APP2 the
+// ICC profile.
+inline constexpr int kApp1Marker = 0xE1;
+inline constexpr int kApp2Marker = 0xE2;
+
+// A JPEG marker to be written into an output: its code (kApp1Marker...) and payload.
 struct JpegMarker {
     int code;
     QByteArray payload;

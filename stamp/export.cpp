@@ -17,16 +17,13 @@ namespace vm {
 
 namespace {
 
-constexpr int kApp1 = 0xE1;
-constexpr int kApp2 = 0xE2;
-
 QList<JpegMarker> keptMarkers(const Preview& preview) {
     const JpegMetadata& source = preview.metadata();
     QList<JpegMarker> markers;
     if (QByteArray exif = exifForOutput(source.exif, preview.turned()); !exif.isEmpty())
-        markers.append({kApp1, std::move(exif)});
-    if (!source.xmp.isEmpty()) markers.append({kApp1, source.xmp});
-    for (const QByteArray& chunk : source.icc) markers.append({kApp2, chunk});
+        markers.append({kApp1Marker, std::move(exif)});
+    if (!source.xmp.isEmpty()) markers.append({kApp1Marker, source.xmp});
+    for (const QByteArray& chunk : source.icc) markers.append({kApp2Marker, chunk});
     return markers;
 }
 
