@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/messages.h"
 #include "list/list_commands.h"
@@ -9,6 +10,10 @@
 #include "stamp/refresh_stamp.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace vm {
 
@@ -20,19 +25,17 @@ const QString kJpg = QStringLiteral(".jpg");
 
 BatchRun::BatchRun(Workspace& ws, std::function<void()> yield) : ws_(ws), yield_(std::move(yield)) {
     if (!yield_) yield_ = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    connect(&ws_.list, &PictureList::rewound, this, [this] { batchIndex_ = -1; });
+    connect(&ws_.list, &PictureList::entriesRemoved, this, &BatchRun::forgetRemovedEntries);
 }
 
 QString BatchRun::outputPathOf(const QString& dirPath, const QString& picturePath) {
     return dirPath + u'/' + fileNameOf(picturePath);
 }
 
-void BatchRun::setButtons(bool start, bool stop) {
-    if (start == startVisible_ && stop == stopVisible_) return;
-    startVisible_ = start;
-    stopVisible_ = stop;
-    emit buttonsChanged();
-    QMetaObject::invokeMethod(this, &BatchRun::settleButtons, Qt::QueuedConnection);
+void BatchRun::setRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    emit runningChanged(running);
 }
 
 void BatchRun::chooseOutputFolder() {
@@ -48,64 +51,116 @@ bool BatchRun::anyListedPictureWouldBeReplaced() {
     return false;
 }
 
+bool BatchRun::outputFolderIsUsable() {
+    const QString& folder = ws_.session.dirPath;
+    const int refusal = folderWriteRefusal(folder);
+    if (refusal == 0) return true;
+    if (refusal == ENOENT || refusal == ENOTDIR)
+        ws_.dialogs->warn(message::outputFolderMissing(folder));
+    else
+        ws_.dialogs->warn(message::outputFolderNotWritable(folder, systemMessage(refusal)));
+    return false;
+}
+
 void BatchRun::startBatch() {
+    // One run at a time: a second one would write the same pictures again.
+    if (running_) return;
     const int count = ws_.list.count();
     if (count == 0) return ws_.dialogs->warn(message::kNoPictures);
     if (ws_.session.dirPath.isEmpty()) return ws_.dialogs->warn(message::kNoOutputFolder);
     if (count == 1) return ws_.dialogs->warn(message::kOnlyOnePicture);
+    if (!outputFolderIsUsable()) return;
     // A run never writes over a picture that is on the list.
     if (anyListedPictureWouldBeReplaced()) return ws_.dialogs->warn(message::kOutputsWouldReplaceListed);
 
-    running_ = true;
-    batchIndex_ = -1;
-    setButtons(false, true);
-    showCurrentEntry(ws_);
-
-    ++depth_;
+    stopRequested_ = false;
+    next_ = 0;
+    setRunning(true);
     clock_.start();
     emit progressed(0, count, 0);
-    try {
-        runLoop();
-        setButtons(true, false);
-        running_ = false;
-        ws_.dialogs->inform(message::kBatchDone);
-    } catch (const std::exception&) {
-        // An error ends the run where it stands: the run counts as running and Stop stays
-        // shown until the user presses it; what was written stays written.
-    }
-    if (--depth_ == 0) emit allRunsReturned();
-}
-
-void BatchRun::runLoop() {
-    SessionState& s = ws_.session;
-    while (batchIndex_ + 1 < ws_.list.count()) {
-        ++batchIndex_;
-        ws_.list.setCurrent(batchIndex_);
-        yield_();
-        if (batchIndex_ < ws_.list.count()) ws_.lastListPath = ws_.list.currentPath();
-
-        s.currentPicture = ws_.lastListPath;
-        ws_.preview.load(ws_.lastListPath, s.upright);
-        refreshStamp(s, ws_.regionalFormat, ws_.label);
-        ws_.placement.applyLeftRatio();
-
-        const QString output = outputPathOf(s.dirPath, ws_.lastListPath);
-        if (guard_.wouldReplaceListed(ws_.list, outputName(output, kJpg)))
-            throw Error(QStringLiteral("The output would replace a listed picture"));
-        exportStampedJpeg(output, ws_.label, ws_.preview, s.level, keptFromSource(s));
-        emit progressed(batchIndex_ + 1, ws_.list.count(), clock_.elapsed());
-
-        if (!running_) break;
-    }
+    const BatchOutcome outcome = runLoop();
+    // The window shows the entry the run ended on as a click on it would.
+    showCurrentEntry(ws_);
+    setRunning(false);
+    tellOutcome(outcome);
 }
 
 void BatchRun::stopBatch() {
-    running_ = false;
-    setButtons(true, false);
+    if (running_) stopRequested_ = true;
 }
 
-void BatchRun::settleButtons() {
-    setButtons(true, running_ ? stopVisible_ : false);
+BatchOutcome BatchRun::runLoop() {
+    BatchOutcome outcome;
+    for (;;) {
+        // Commands run here, between two pictures: Stop, list changes, clicks, dialogs.
+        yield_();
+        if (stopRequested_ || next_ >= ws_.list.count()) break;
+        const int index = next_++;
+        const Step step = stampEntry(index, outcome);
+        emit progressed(next_, ws_.list.count(), clock_.elapsed());
+        if (step == Step::WriteFailed) {
+            outcome.endedByWriteFailure = true;
+            outcome.notReached = ws_.list.entries().mid(next_);
+            break;
+        }
+    }
+    outcome.stopped = stopRequested_;
+    const int left = outcome.stopped ? std::max(ws_.list.count() - next_, 0) : 0;
+    outcome.total = outcome.written + static_cast<int>(outcome.failures.size() + outcome.notReached.size()) + left;
+    return outcome;
+}
+
+BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
+    SessionState& s = ws_.session;
+    const QString path = ws_.list.at(index);
+    ws_.list.setCurrent(index);
+    ws_.lastListPath = path;
+    s.currentPicture = path;
+
+    // A picture that cannot be read is passed over: the next one may well be fine.
+    try {
+        ws_.preview.load(path, s.upright);
+    } catch (const std::exception& e) {
+        ws_.preview.clear();
+        refreshStamp(s, ws_.regionalFormat, ws_.label);
+        outcome.failures.append({path, errorText(e)});
+        return Step::Skipped;
+    }
+    refreshStamp(s, ws_.regionalFormat, ws_.label);
+    ws_.placement.applyLeftRatio();
+
+    const QString output = outputPathOf(s.dirPath, path);
+    const QString written = outputName(output, kJpg);
+    if (guard_.wouldReplaceListed(ws_.list, written)) {
+        outcome.failures.append({path, message::outputWouldReplaceListed(written)});
+        return Step::Skipped;
+    }
+    // A picture that cannot be written ends the run: a full disk or a folder that went away
+    // or read-only fails every picture after it the same way.
+    try {
+        exportStampedJpeg(output, ws_.label, ws_.preview, s.level, keptFromSource(s));
+    } catch (const std::exception& e) {
+        outcome.failures.append({path, errorText(e)});
+        return Step::WriteFailed;
+    }
+    ++outcome.written;
+    return Step::Written;
+}
+
+void BatchRun::tellOutcome(const BatchOutcome& outcome) {
+    const BatchReport report = batchReport(outcome);
+    if (!report.warning)
+        ws_.dialogs->inform(report.text);
+    else if (report.details.isEmpty())
+        ws_.dialogs->warn(report.text);
+    else
+        ws_.dialogs->warnWithDetails(report.text, report.details);
+}
+
+void BatchRun::forgetRemovedEntries(const QList<int>& rows) {
+    // The entries before the run's next one that went away move it back by as many.
+    const auto before = std::lower_bound(rows.begin(), rows.end(), next_);
+    next_ -= static_cast<int>(before - rows.begin());
 }
 
 }  // namespace vm

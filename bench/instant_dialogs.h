@@ -16,6 +16,7 @@ public:
     void warn(const QString& text) override { messages << text; }
     void inform(const QString& text) override { messages << text; }
     void showError(const QString& text) override { messages << text; }
+    void warnWithDetails(const QString& text, const QString&) override { messages << text; }
     bool askYesNo(const QString& text) override {
         messages << text;
         return true;

@@ -52,6 +52,14 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
+int folderWriteRefusal(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) return errno;
+    if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+    return writeRefusal(name, info, W_OK | X_OK);
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
     // Through a symbolic link the file it names is replaced and the link stays a link.
     const QFileInfo given(path);

@@ -12,4 +12,8 @@ namespace vm {
 //   Cannot create file "<path>". <reason>
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// 0 when writeFileAtomically may create files in folder, else the errno value that says why
+// not (ENOENT, ENOTDIR, EACCES, EROFS...), by the same rule it follows.
+int folderWriteRefusal(const QString& folder);
+
 }  // namespace vm

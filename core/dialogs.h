@@ -17,6 +17,8 @@ public:
     virtual void inform(const QString& text) = 0;     // information icon, OK
     virtual bool askYesNo(const QString& text) = 0;   // question icon, Yes (default) and No
     virtual void showError(const QString& text) = 0;  // error icon, OK
+    // Warning icon, OK, and details the user can unfold: for reports too long for the box.
+    virtual void warnWithDetails(const QString& text, const QString& details) = 0;
 
     // A file-open dialog with a picture preview; one file; the first filter preselected.
     // Returns the empty text when cancelled.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace vm {
 
 // What the program says to the user, in one place. The Russian texts are the program's own
@@ -20,6 +22,37 @@ inline const QString kOnlyOnePicture = QStringLiteral("Вы выбрали то�
 inline const QString kOutputsWouldReplaceListed =
     QStringLiteral("Выберите другую папку для сохранения: картинки из списка будут перезаписаны!");
 inline const QString kBatchDone = QStringLiteral("Успешно завершено!");
+
+// The end of a run that did not write every picture. written of total counts the pictures the
+// list held when the run ended.
+inline QString batchStopped(int written, int total) {
+    return QStringLiteral("Остановлено. Записано картинок: %1 из %2.").arg(written).arg(total);
+}
+inline QString batchIncomplete(int written, int total) {
+    return QStringLiteral("Записано картинок: %1 из %2.").arg(written).arg(total);
+}
+// After a picture that could not be written the run ends: the next ones would fail the same way.
+inline const QString kBatchEndedByWriteFailure =
+    QStringLiteral("Запись прервана: картинку не удалось записать, остальные не записались бы так же.");
+inline const QString kNotWrittenHeader = QStringLiteral("Не записаны:");
+// One line of the list of pictures not written: the picture's file name and why.
+inline QString notWritten(const QString& name, const QString& reason) {
+    return QStringLiteral("%1 — %2").arg(name, reason);
+}
+inline QString moreNotWritten(int count) {
+    return QStringLiteral("…и ещё %1 (см. подробности)").arg(count);
+}
+inline const QString kNotReachedAfterWriteFailure = QStringLiteral("не записана: запись прервана");
+inline QString outputWouldReplaceListed(const QString& output) {
+    return QStringLiteral("«%1» заменила бы картинку из списка").arg(output);
+}
+inline QString outputFolderMissing(const QString& folder) {
+    return QStringLiteral("Папка для сохранения картинок «%1» не найдена. Выберите другую папку.").arg(folder);
+}
+inline QString outputFolderNotWritable(const QString& folder, const QString& reason) {
+    return QStringLiteral("В папку для сохранения картинок «%1» нельзя записать: %2. Выберите другую папку.")
+        .arg(folder, reason);
+}
 // The status bar's note when the stamp is to show the capture date and the shown picture has
 // none that can be read.
 inline const QString kNoCaptureDate = QStringLiteral("Нет даты съёмки в EXIF: на штампе время изменения файла");
@@ -44,5 +77,9 @@ inline QString cannotReadDate(const QString& path) {
 
 // The system's description of an errno value, in the user's language.
 QString systemMessage(int error);
+
+// What the user is told of an error caught at the end of a command: a vm::Error's own message,
+// and a few words for anything else.
+QString errorText(const std::exception& error);
 
 }  // namespace vm

@@ -35,14 +35,12 @@ void showFirstEntry(Workspace& ws) {
 }  // namespace
 
 void addFolder(Workspace& ws) {
-    ws.list.rewind();
     const QString folder = chooseFolder(ws, message::kChooseFolderToAdd);
     if (!folder.isEmpty()) appendFolder(ws, folder);
     showFirstEntry(ws);
 }
 
 void addFolderAt(Workspace& ws, const QString& folder) {
-    ws.list.rewind();
     appendFolder(ws, folder);
     showFirstEntry(ws);
 }

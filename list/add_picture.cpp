@@ -24,18 +24,12 @@ void addPictureAt(Workspace& ws, const QString& path, AddTrigger trigger) {
     ws.list.append(path);
     syncFontDialog(ws);
     ws.list.setCurrent(ws.list.count() - 1);
-    ws.list.rewind();
 
-    if (ws.session.date == kDateAndTime) {
-        // Date and time: the bare date text, without the inscription, until the entry is shown.
-        const StampDate date = stampDate(path, ws.session.dateSource);
-        if (!date.time) throw Error(message::cannotReadDate(path));
-        ws.label.setText(fullDateText(*date.time, ws.regionalFormat));
-        ws.label.setCaptureDateMissing(date.captureDateMissing);
-        return;
-    }
     ws.label.setVisible(true);
     refreshStamp(ws.session, ws.regionalFormat, ws.label);
+    // A date-and-time stamp needs the time: a file whose time cannot be read is reported.
+    if (ws.session.date == kDateAndTime && !stampDate(path, ws.session.dateSource).time)
+        throw Error(message::cannotReadDate(path));
     if (trigger == AddTrigger::Menu) showCurrentEntry(ws);
 }
 

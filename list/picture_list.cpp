@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <numeric>
 #include <vector>
 
 namespace vm {
@@ -38,7 +39,10 @@ void PictureList::append(const QStringList& paths) {
 }
 
 void PictureList::clear() {
+    QList<int> rows(count());
+    std::iota(rows.begin(), rows.end(), 0);
     setEntries({});
+    emit entriesRemoved(rows);
 }
 
 int PictureList::current() const {
@@ -81,8 +85,12 @@ void PictureList::removeSelected() {
     int newCurrent = -1;
     QStringList kept;
     kept.reserve(entries_.size());
+    QList<int> removedRows;
     for (int i = 0; i < count(); ++i) {
-        if (removed[i]) continue;
+        if (removed[i]) {
+            removedRows.append(i);
+            continue;
+        }
         if (i <= oldCurrent || newCurrent < 0) newCurrent = static_cast<int>(kept.size());
         kept.append(entries_[i]);
     }
@@ -90,6 +98,7 @@ void PictureList::removeSelected() {
     // would otherwise shift the list and every persistent index once per run.
     setEntries(kept);
     if (oldCurrent >= 0) setCurrent(newCurrent);
+    emit entriesRemoved(removedRows);
 }
 
 }  // namespace vm

@@ -44,12 +44,9 @@ public:
     // changed under it.
     quint64 revision() const { return revision_; }
 
-    // An add command sends a batch run in progress back to the list's first entry, so that
-    // the run covers what was added.
-    void rewind() { emit rewound(); }
-
 signals:
-    void rewound();
+    // After removeSelected or clear: the rows the entries had before, in ascending order.
+    void entriesRemoved(const QList<int>& rows);
 
 private:
     QStringList entries_;

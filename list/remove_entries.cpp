@@ -15,25 +15,18 @@ void removeSelected(Workspace& ws) {
     }
     if (!ws.dialogs->askYesNo(message::kAskRemove)) return;
 
-    if (list.count() == 1) {
-        list.removeSelected();
+    list.removeSelected();
+    if (list.count() == 0) {
         ws.preview.clear();
         ws.label.setVisible(false);
         ws.session.currentPicture.clear();
         return;
     }
-    list.removeSelected();
-    ws.preview.clear();
-    // The entry after the one the list leaves current is shown; the stamp and CurrentPicture
-    // stay as they were.
+    // The entry after the one the list leaves current is shown, or the last one when none
+    // follows, with its own stamp.
     const int next = list.current() + 1;
-    if (next < 0 || next >= list.count()) return;
-    list.setCurrent(next);
-    try {
-        ws.preview.load(list.at(next), ws.session.upright);
-    } catch (const std::exception&) {
-        // The entry is current; an unreadable picture leaves the preview empty.
-    }
+    list.setCurrent(next < list.count() ? next : list.count() - 1);
+    showCurrentEntry(ws);
 }
 
 void clearList(Workspace& ws) {

@@ -6,15 +6,29 @@
 
 namespace vm {
 
+namespace {
+
+// A picture that cannot be shown leaves the preview empty rather than showing another one.
+void loadOrClear(Workspace& ws, const QString& path) {
+    if (QFileInfo(path).isFile()) {
+        try {
+            ws.preview.load(path, ws.session.upright);
+            return;
+        } catch (const std::exception&) {
+            // Damaged or refused: cleared below.
+        }
+    }
+    ws.preview.clear();
+}
+
+}  // namespace
+
 void showCurrentEntry(Workspace& ws) {
     try {
         const QString path = ws.list.currentPath();
         ws.lastListPath = path;
         ws.session.currentPicture = path;
-        if (QFileInfo(path).isFile())
-            ws.preview.load(path, ws.session.upright);
-        else
-            ws.preview.clear();
+        loadOrClear(ws, path);
         refreshStamp(ws.session, ws.regionalFormat, ws.label);
         syncFontDialog(ws);
         ws.placement.applyLeftRatio();

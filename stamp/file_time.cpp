@@ -7,8 +7,8 @@ namespace vm {
 
 namespace {
 
-// File times are kept in two-second steps within these years; a time outside them has no
-// date the stamp can show.
+// The years a stamp's date may come from; a time outside them is taken for a clock that was
+// never set.
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2107;
 
@@ -24,11 +24,8 @@ std::optional<QDateTime> fileTime(const QString& path) {
 
     // Local time with the offset of the file's own date, so that a summer photo keeps its
     // summer hour when it is stamped in winter.
-    QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(info.st_mtime), Qt::LocalTime);
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(info.st_mtime), Qt::LocalTime);
     if (!local.isValid() || local.date().year() < kFirstYear || local.date().year() > kLastYear) return std::nullopt;
-    // Offsets are whole minutes in these years, so dropping the odd second never crosses a
-    // change of offset.
-    if (local.time().second() % 2 != 0) local = local.addSecs(-1);
     return local;
 }
 

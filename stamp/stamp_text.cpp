@@ -6,11 +6,6 @@ namespace vm {
 
 namespace {
 
-// The date-only stamp drops this many characters from the end of the full text: the time part
-// with its blank when the hour has one digit in a 24-hour format ("9:05:08"). The cut does not
-// look at what it removes, so other time formats leave part of the time or take part of the date.
-constexpr qsizetype kDateOnlyCut = 8;
-
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
 }
@@ -31,23 +26,24 @@ QString timeText(const QTime& time, const RegionalFormat& format) {
 
 }  // namespace
 
-QString fullDateText(const QDateTime& time, const RegionalFormat& format) {
+QString shortDateText(const QDateTime& time, const RegionalFormat& format) {
     if (!time.isValid()) return {};
     // QDate::toString writes any month or day names in English; regional short date patterns
     // are numeric, the C locale's "d MMM yyyy" being the exception.
-    QString text = time.date().toString(format.shortDatePattern);
-    const QTime clock = time.time();
-    if (clock.hour() != 0 || clock.minute() != 0 || clock.second() != 0) text += u' ' + timeText(clock, format);
-    return text;
+    return time.date().toString(format.shortDatePattern);
+}
+
+QString fullDateText(const QDateTime& time, const RegionalFormat& format) {
+    if (!time.isValid()) return {};
+    return shortDateText(time, format) + u' ' + timeText(time.time(), format);
 }
 
 QString composeStampText(const QString& dateCode, const QString& inscription, const std::optional<QDateTime>& fileTime,
                          const RegionalFormat& format) {
     // An unavailable time gives an empty date part in both modes rather than leaving the
     // previous stamp in place, so that a batch never burns one picture's date into the next.
-    QString datePart = fileTime ? fullDateText(*fileTime, format) : QString();
-    if (dateCode != kDateAndTime)
-        datePart = datePart.size() > kDateOnlyCut ? datePart.first(datePart.size() - kDateOnlyCut) : QString();
+    QString datePart;
+    if (fileTime) datePart = dateCode == kDateAndTime ? fullDateText(*fileTime, format) : shortDateText(*fileTime, format);
     return datePart + u' ' + inscription;
 }
 

@@ -8,17 +8,20 @@
 
 namespace vm {
 
-// The date in the short date pattern, then, unless the time is exactly 00:00:00, one blank
-// and the time: the hour ("h" or "hh", 12-hour with its designator where the region says so),
-// minutes and seconds joined by the regional time separator. The fields are written as the
-// value holds them, without conversion; an invalid value gives the empty text.
+// The date in the regional short date pattern. The fields are written as the value holds
+// them, without conversion; an invalid value gives the empty text.
+QString shortDateText(const QDateTime& time, const RegionalFormat& format);
+
+// The short date, one blank and the time: the hour ("h" or "hh", 12-hour with its designator
+// where the region says so), minutes and seconds joined by the regional time separator; at
+// midnight too, so that every stamp of a date-and-time run has its time. An invalid value
+// gives the empty text.
 QString fullDateText(const QDateTime& time, const RegionalFormat& format);
 
 // The stamp line for a picture.
-// dateCode "0" (exactly): date and time, a blank, the inscription; an unavailable time
-//   gives an empty date part.
-// Any other dateCode: the full date text less its last 8 characters (nothing when it is 8 or
-//   fewer, or when the time is unavailable), a blank, the inscription.
+// dateCode "0" (exactly): the date and time, a blank, the inscription.
+// Any other dateCode: the short date, a blank, the inscription.
+// An unavailable time gives an empty date part.
 QString composeStampText(const QString& dateCode, const QString& inscription, const std::optional<QDateTime>& fileTime,
                          const RegionalFormat& format);
 

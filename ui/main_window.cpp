@@ -105,10 +105,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     // Queued: the program that the drop came from is told it is done before the pictures load.
     connect(list_, &PictureListView::dropped, this, &MainWindow::addDropped, Qt::QueuedConnection);
     connect(list_, &PictureListView::dropRefused, this, [this] { hints_->announce(message::kDropIgnored); });
-    connect(&batch_, &BatchRun::buttonsChanged, this, &MainWindow::syncRunButtons);
-    connect(&batch_, &BatchRun::allRunsReturned, this, [this] {
-        if (exitPending_) QCoreApplication::exit(0);
-    });
+    connect(&batch_, &BatchRun::runningChanged, this, &MainWindow::syncRunButtons);
     syncRunButtons();
 }
 
@@ -189,6 +186,8 @@ void MainWindow::removeSelectedPictures() {
 }
 void MainWindow::startBatch() {
     guarded([this] { batch_.startBatch(); });
+    // A close during the run waited for it to end.
+    if (exitPending_) QCoreApplication::exit(0);
 }
 void MainWindow::stopBatch() {
     guarded([this] { batch_.stopBatch(); });
@@ -253,9 +252,10 @@ void MainWindow::addDropped(const QList<QUrl>& urls) {
 }
 
 void MainWindow::syncRunButtons() {
-    if (progress_ && !batch_.stopVisible()) progress_->hide();
-    startButton_->setVisible(batch_.startVisible());
-    stopButton_->setVisible(batch_.stopVisible());
+    const bool running = batch_.isRunning();
+    if (progress_ && !running) progress_->hide();
+    startButton_->setVisible(!running);
+    stopButton_->setVisible(running);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -264,7 +264,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (onClose) onClose();
     // A run in progress finishes first, with its dialogs working: ending the event loop now
     // would close every dialog it opens at once.
-    if (batch_.isInsideRun()) {
+    if (batch_.isRunning()) {
         exitPending_ = true;
         return;
     }

@@ -39,6 +39,12 @@ void QtDialogs::showError(const QString& text) {
     showBox(owner_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void QtDialogs::warnWithDetails(const QString& text, const QString& details) {
+    QMessageBox box(QMessageBox::Warning, kProgramTitle, text, QMessageBox::Ok, owner_);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 QString QtDialogs::chooseOpenPicture(const QStringList& filters) {
     PictureOpenDialog dialog(owner_, filters);
     return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();

@@ -16,6 +16,7 @@ public:
     void inform(const QString& text) override;
     bool askYesNo(const QString& text) override;
     void showError(const QString& text) override;
+    void warnWithDetails(const QString& text, const QString& details) override;
     QString chooseOpenPicture(const QStringList& filters) override;
     std::optional<SaveChoice> chooseSaveFile(const QStringList& filters, const SaveChoice& initial) override;
     QString chooseFolder(const QString& prompt) override;

@@ -35,7 +35,7 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
     Workspace& ws = window.workspace();
     ws.list.setEntries(pictures);
     ws.session.dirPath = out;
-    ws.list.setCurrent(1);  // the run starts by showing this entry
+    ws.session.currentPicture = pictures[1];  // the picture shown when the run starts
 
     bool settingsWrittenDuringRun = false;
     QString pictureAtClose;

@@ -29,19 +29,21 @@ protected:
 
     QString output(const QString& name) const { return out_ + u'/' + name; }
 
-    // The pictures written, in order: each pass writes CurrentPicture, so every yield after
-    // the first sees the previous pass's picture, and the end sees the last one.
-    QStringList writtenAfterCompleteRun() const {
-        QStringList written = seenAtYield_.mid(1);
-        written << ws_.session.currentPicture;
-        return written;
+    // The pictures the run took, in order: the run yields before each picture and once after
+    // the last, so every yield after the first sees the picture of the pass before it.
+    QStringList taken() const { return seenAtYield_.mid(1); }
+
+    // The last message shown, without its "warn: " or "inform: ".
+    QString lastMessageText() const {
+        if (dialogs_.shown.isEmpty()) return {};
+        const QString& line = dialogs_.shown.last();
+        return line.mid(line.indexOf(QStringLiteral(": ")) + 2);
     }
 
-    bool idle() const { return !run_.isRunning() && run_.startVisible() && !run_.stopVisible(); }
+    bool idle() const { return !run_.isRunning(); }
 
     std::function<void(int)> onYield_;  // gets the 1-based number of the yield
     int yields_ = 0;
-    std::vector<int> batchIndexAtYield_;
     QStringList seenAtYield_;  // CurrentPicture when each yield began
     BatchRun run_;
     QString src_;
@@ -50,7 +52,6 @@ protected:
 private:
     void yield() {
         ++yields_;
-        batchIndexAtYield_.push_back(run_.batchIndex());
         seenAtYield_ << ws_.session.currentPicture;
         if (onYield_) onYield_(yields_);
     }

@@ -23,7 +23,9 @@ public:
         dialogs_.folders.push_back(folder);
         addFolder(ws_);
     }
+    // As a person does it: the entry clicked, then removed.
     void removeEntry(int index) {
+        ws_.list.setCurrent(index);
         ws_.list.select(index);
         removeSelected(ws_);
     }
@@ -58,14 +60,16 @@ private:
 struct InterleaveCase {
     const char* what;
     const char* list;  // entries by picture letter
-    int atYield;       // the yield in which the person acts
+    int atYield;       // the yield in which the person acts: 2 comes after the first picture
     std::function<void(BatchInterleaveTest&)> act;
     const char* written;  // the pictures written, in order
 };
 
 class BatchInterleaveCaseTest : public BatchInterleaveTest, public ::testing::WithParamInterface<InterleaveCase> {};
 
-TEST_P(BatchInterleaveCaseTest, PassInProgressAndTheRestOfTheRunFollowTheCommand) {
+// Every entry is written once, in list order, whatever the person does between pictures:
+// entries added are written before the run ends, entries removed before their turn are not.
+TEST_P(BatchInterleaveCaseTest, EveryEntryIsWrittenOnceInListOrder) {
     const InterleaveCase& c = GetParam();
     setList(pictures(c.list), 0);
     onYield_ = [&](int yield) {
@@ -75,7 +79,7 @@ TEST_P(BatchInterleaveCaseTest, PassInProgressAndTheRestOfTheRunFollowTheCommand
     run_.startBatch();
 
     const QString written = QString::fromLatin1(c.written);
-    EXPECT_EQ(letters(writtenAfterCompleteRun()), written);
+    EXPECT_EQ(letters(taken()), written);
     QSet<QString> outputs;
     for (QChar letter : written) {
         outputs << letter + QStringLiteral(".jpg");
@@ -90,20 +94,23 @@ TEST_P(BatchInterleaveCaseTest, PassInProgressAndTheRestOfTheRunFollowTheCommand
 INSTANTIATE_TEST_SUITE_P(
     Commands, BatchInterleaveCaseTest,
     ::testing::Values(
-        // The added entry is written in the pass in progress, then the run starts over.
-        InterleaveCase{"AddPicture", "ab", 2, [](auto& fixture) { fixture.add(fixture.pic('e')); }, "aeabe"},
-        InterleaveCase{"AppendAndResetIndex", "ab", 2,
+        InterleaveCase{"AddPicture", "ab", 2, [](auto& fixture) { fixture.add(fixture.pic('e')); }, "abe"},
+        InterleaveCase{"AddPictureAfterTheLast", "ab", 3, [](auto& fixture) { fixture.add(fixture.pic('e')); }, "abe"},
+        InterleaveCase{"AddFolder", "ab", 2, [](auto& fixture) { fixture.addFolderWith('e'); }, "abe"},
+        InterleaveCase{"RemoveAnEntryNotYetWritten", "abcd", 2, [](auto& fixture) { fixture.removeEntry(2); },
+                       "abd"},
+        InterleaveCase{"RemoveTheEntryJustWritten", "abcd", 2, [](auto& fixture) { fixture.removeEntry(0); },
+                       "abcd"},
+        InterleaveCase{"RemoveTheLastEntry", "abc", 3, [](auto& fixture) { fixture.removeEntry(2); }, "ab"},
+        InterleaveCase{"ClearList", "abc", 2, [](auto& fixture) { clearList(fixture.ws_); }, "a"},
+        InterleaveCase{"ClickALaterEntry", "abc", 1, [](auto& fixture) { fixture.click(2); }, "abc"},
+        InterleaveCase{"ClickAnEarlierEntry", "abcd", 3, [](auto& fixture) { fixture.click(0); }, "abcd"},
+        InterleaveCase{"SelectEntries", "abc", 2,
                        [](auto& fixture) {
-                           fixture.ws_.list.append(fixture.pic('e'));
-                           fixture.ws_.list.rewind();
+                           fixture.ws_.list.select(0);
+                           fixture.ws_.list.select(2);
                        },
-                       "ababe"},
-        InterleaveCase{"AddFolder", "ab", 2, [](auto& fixture) { fixture.addFolderWith('e'); }, "aaabe"},
-        // The list's own rule moves the mark before the removed entry; the command steps on.
-        InterleaveCase{"RemoveTheEntryInProgress", "abcd", 2, [](auto& fixture) { fixture.removeEntry(1); }, "acd"},
-        InterleaveCase{"RemoveTheLastEntryInProgress", "abc", 3, [](auto& fixture) { fixture.removeEntry(2); }, "abb"},
-        InterleaveCase{"ClearList", "abc", 2, [](auto& fixture) { clearList(fixture.ws_); }, "aa"},
-        InterleaveCase{"ClickAnotherEntry", "abc", 1, [](auto& fixture) { fixture.click(2); }, "cbc"}),
+                       "abc"}),
     [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(BatchInterleaveTest, OutputFolderChosenDuringTheRunTakesTheLaterPictures) {

@@ -112,32 +112,30 @@ TEST_F(BatchOverwriteGuardTest, ListedBmpsMayBeWrittenBesideThemselves) {
     EXPECT_EQ(readBytes(other), otherBytes);
 }
 
-// The collision appears only once the run is going: the pass ends the run silently, as any
-// failed write does, and the listed picture keeps its bytes.
-TEST_F(BatchOverwriteGuardTest, CollisionArisingDuringTheRunEndsItWithoutWriting) {
+// The collision appears only once the run is going: that picture is passed over and named at
+// the end, and every listed picture keeps its bytes.
+TEST_F(BatchOverwriteGuardTest, CollisionArisingDuringTheRunSkipsThatPicture) {
     struct Case {
         const char* what;
         std::function<void()> act;
         QSet<QString> written;
+        QString skipped;  // the file name of the entry passed over
     };
     const QString c = source(QStringLiteral("c.jpg"), 30);
     const Case cases[] = {
-        {"output folder changed to the pictures' folder", [&] { ws_.session.dirPath = src_; }, {"a.jpg"}},
-        {"an output put on the list",
-         [&] {
-             ws_.list.append(output(QStringLiteral("a.jpg")));
-             ws_.list.rewind();
-         },
-         {"a.jpg", "c.jpg"}},
+        {"output folder changed to the pictures' folder", [&] { ws_.session.dirPath = src_; }, {"a.jpg"},
+         QStringLiteral("c.jpg")},
+        {"an output put on the list", [&] { ws_.list.append(output(QStringLiteral("a.jpg"))); },
+         {"a.jpg", "b.jpg", "c.jpg"}, QStringLiteral("a.jpg")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         for (const QString& name : folderNames(out_)) QFile::remove(output(name));
+        QFile::remove(src_ + QStringLiteral("/b.jpg"));
         setList({jpg_, c, bmp_}, 0);
         ws_.session.dirPath = out_;
-        run_.stopBatch();
-        yields_ = 0;
         dialogs_.shown.clear();
+        yields_ = 0;
         Files atChange;
         onYield_ = [&](int yield) {
             if (yield != 2) return;
@@ -147,8 +145,10 @@ TEST_F(BatchOverwriteGuardTest, CollisionArisingDuringTheRunEndsItWithoutWriting
 
         run_.startBatch();
 
-        EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join(u'|').toStdString();
-        EXPECT_TRUE(run_.isRunning());
+        ASSERT_EQ(dialogs_.shown.size(), 1);
+        EXPECT_TRUE(lastMessageText().contains(QStringLiteral("\n") + k.skipped + QStringLiteral(" — ")))
+            << lastMessageText().toStdString();
+        EXPECT_TRUE(idle());
         EXPECT_EQ(folderNames(out_), k.written);
         ASSERT_FALSE(atChange.empty());
         EXPECT_EQ(listedFiles(), atChange);

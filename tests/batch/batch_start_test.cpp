@@ -1,4 +1,8 @@
+#include "core/atomic_file.h"
+#include "core/messages.h"
 #include "tests/batch/batch_fixture.h"
+
+#include <cerrno>
 
 namespace vm::test {
 namespace {
@@ -9,35 +13,39 @@ TEST_F(BatchStartTest, RefusesWithTheFirstFailingTestAndStartsNothing) {
     struct Case {
         const char* what;
         int entries;
-        bool dirPath;
-        const char* message;
+        QString dirPath;
+        QString message;
     };
     const QString a = source(QStringLiteral("a.jpg"), 10);
     const QString b = source(QStringLiteral("b.jpg"), 20);
-    // A finished run leaves its index at its last entry; a refused start must not reset it.
-    setList({a, b}, 0);
-    ws_.session.dirPath = makeFolder(QStringLiteral("earlier run"));
-    run_.startBatch();
-    const int indexBefore = run_.batchIndex();
-    ASSERT_EQ(indexBefore, 1);
-    yields_ = 0;
-    for (const Case& c : {Case{"empty list", 0, true, "Вы не выбрали картинки!"},
-                          Case{"empty list, no folder", 0, false, "Вы не выбрали картинки!"},
-                          Case{"two entries, no folder", 2, false, "Вы не указали папку для сохранения картинок!"},
-                          Case{"one entry, no folder", 1, false, "Вы не указали папку для сохранения картинок!"},
-                          Case{"one entry", 1, true, "Вы выбрали только одну картинку!"}}) {
+    const QString missing = out_ + QStringLiteral("/missing");
+    const QString readOnly = makeFolder(QStringLiteral("read-only"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    const QString aFile = a;
+    const Case cases[] = {
+        {"empty list", 0, out_, QStringLiteral("Вы не выбрали картинки!")},
+        {"empty list, no folder", 0, {}, QStringLiteral("Вы не выбрали картинки!")},
+        {"two entries, no folder", 2, {}, QStringLiteral("Вы не указали папку для сохранения картинок!")},
+        {"one entry, no folder", 1, {}, QStringLiteral("Вы не указали папку для сохранения картинок!")},
+        {"one entry", 1, out_, QStringLiteral("Вы выбрали только одну картинку!")},
+        {"output folder missing", 2, missing, message::outputFolderMissing(missing)},
+        {"output folder is a file", 2, aFile, message::outputFolderMissing(aFile)},
+        {"output folder read-only", 2, readOnly, message::outputFolderNotWritable(readOnly, systemMessage(EACCES))},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setList(QStringList({a, b}).mid(0, c.entries), 0, {0});
-        ws_.session.dirPath = c.dirPath ? out_ : QString();
+        ws_.session.dirPath = c.dirPath;
         dialogs_.shown.clear();
+        yields_ = 0;
 
         run_.startBatch();
 
-        EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("warn: ") + QString::fromUtf8(c.message)});
+        EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("warn: ") + c.message});
         EXPECT_TRUE(idle());
-        EXPECT_EQ(run_.batchIndex(), indexBefore);
         EXPECT_EQ(yields_, 0);
         EXPECT_TRUE(folderNames(out_).isEmpty());
+        EXPECT_TRUE(folderNames(readOnly).isEmpty());
     }
 }
 
@@ -52,35 +60,33 @@ TEST_F(BatchStartTest, ChoosingTheOutputFolderKeepsTheOldOneWhenCancelled) {
     EXPECT_TRUE(idle());
 }
 
-// Selection plays no part; the run starts by showing the entry the user had current.
+// Selection and the entry the user had current play no part; the window ends on the last
+// picture, shown with its own stamp.
 TEST_F(BatchStartTest, CompleteRunWritesEveryEntryOnceInOrderAsJpg) {
     const QStringList sources = {source(QStringLiteral("a.jpg"), 64, 48), source(QStringLiteral("b.bmp"), 80, 60),
                                  source(QStringLiteral("c.jpeg"), 30, 20)};
     const QStringList outputs = {output(QStringLiteral("a.jpg")), output(QStringLiteral("b.jpg")),
                                  output(QStringLiteral("c.jpg"))};
     setList(sources, 1, {1});
+    std::vector<bool> runningChanges;
+    QObject::connect(&run_, &BatchRun::runningChanged, [&](bool running) { runningChanges.push_back(running); });
     onYield_ = [&](int yield) {
-        const int index = yield - 1;
-        if (yield == 1) {
-            EXPECT_EQ(ws_.session.currentPicture, sources[1]);
-        }
-        EXPECT_EQ(ws_.list.current(), index);
         EXPECT_TRUE(run_.isRunning());
-        EXPECT_FALSE(run_.startVisible());
-        EXPECT_TRUE(run_.stopVisible());
-        for (int i = 0; i < outputs.size(); ++i) EXPECT_EQ(QFileInfo::exists(outputs[i]), i < index) << yield;
+        for (int i = 0; i < outputs.size(); ++i) EXPECT_EQ(QFileInfo::exists(outputs[i]), i < yield - 1) << yield;
     };
 
     run_.startBatch();
 
     EXPECT_EQ(dialogs_.shown, QStringList{kDone});
     EXPECT_TRUE(idle());
-    EXPECT_EQ(yields_, 3);
-    EXPECT_EQ(batchIndexAtYield_, std::vector<int>({0, 1, 2}));
-    EXPECT_EQ(run_.batchIndex(), 2);
-    EXPECT_EQ(writtenAfterCompleteRun(), sources);
+    EXPECT_EQ(runningChanges, std::vector<bool>({true, false}));
+    EXPECT_EQ(taken(), sources);
     EXPECT_EQ(folderNames(out_), QSet<QString>({"a.jpg", "b.jpg", "c.jpg"}));
     for (int i = 0; i < outputs.size(); ++i) EXPECT_EQ(pictureSize(outputs[i]), pictureSize(sources[i])) << i;
+    EXPECT_EQ(ws_.list.current(), 2);
+    EXPECT_EQ(ws_.session.currentPicture, sources[2]);
+    EXPECT_EQ(ws_.preview.size(), QSize(30, 20));
+    EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 Hi"));
 }
 
 TEST_F(BatchStartTest, SameBaseNameWritesOneFileTheLaterEntryWins) {
@@ -100,72 +106,59 @@ TEST_F(BatchStartTest, SameBaseNameWritesOneFileTheLaterEntryWins) {
     EXPECT_EQ(pictureSize(output(QStringLiteral("a.jpg"))), QSize(50, 40));
 }
 
-TEST_F(BatchStartTest, StopInTheFirstYieldWritesOnlyTheFirstPicture) {
+// Stop takes effect before the next picture and is reported as a stop, with what was written.
+TEST_F(BatchStartTest, StopEndsTheRunBeforeTheNextPictureAndSaysSo) {
+    struct Case {
+        int atYield;
+        QSet<QString> written;
+    };
     setList(
         {source(QStringLiteral("a.jpg"), 10), source(QStringLiteral("b.jpg"), 20), source(QStringLiteral("c.jpg"), 30)},
         0);
-    onYield_ = [&](int) {
-        run_.stopBatch();
+    for (const Case& c : {Case{1, {}}, Case{2, {"a.jpg"}}, Case{3, {"a.jpg", "b.jpg"}}}) {
+        SCOPED_TRACE(c.atYield);
+        for (const QString& name : folderNames(out_)) QFile::remove(output(name));
+        dialogs_.shown.clear();
+        yields_ = 0;
+        onYield_ = [&](int yield) {
+            if (yield != c.atYield) return;
+            run_.stopBatch();
+            EXPECT_TRUE(dialogs_.shown.isEmpty());
+        };
+
+        run_.startBatch();
+
+        EXPECT_EQ(yields_, c.atYield);
+        EXPECT_EQ(folderNames(out_), c.written);
+        EXPECT_EQ(dialogs_.shown,
+                  QStringList{QStringLiteral("inform: ") + message::batchStopped(static_cast<int>(c.written.size()), 3)});
         EXPECT_TRUE(idle());
-        EXPECT_TRUE(dialogs_.shown.isEmpty());
-    };
-
-    run_.startBatch();
-
-    EXPECT_EQ(yields_, 1);
-    EXPECT_EQ(dialogs_.shown, QStringList{kDone});
-    EXPECT_EQ(folderNames(out_), QSet<QString>{"a.jpg"});
-    EXPECT_EQ(run_.batchIndex(), 0);
-    EXPECT_TRUE(idle());
+    }
 }
 
-TEST_F(BatchStartTest, SettlingShowsStartAndHidesStopOnlyWhenNotRunning) {
-    setList({source(QStringLiteral("a.jpg"), 10), source(QStringLiteral("b.jpg"), 20)}, 0);
-    run_.settleButtons();
-    EXPECT_TRUE(idle());
-    onYield_ = [&](int yield) {
-        if (yield == 1) {
-            run_.settleButtons();
-            EXPECT_TRUE(run_.startVisible());
-            EXPECT_TRUE(run_.stopVisible());
-        } else {
-            EXPECT_TRUE(run_.startVisible()) << "shown by the first tick until the run ends";
-            EXPECT_TRUE(run_.stopVisible());
-        }
-    };
-
-    run_.startBatch();
-
-    EXPECT_TRUE(idle());
-    run_.settleButtons();
-    EXPECT_TRUE(idle());
-}
-
-// A second Start inside a yield runs to its own end; the outer pass then writes the entry
-// the inner run left current and ends with a second message.
-TEST_F(BatchStartTest, StartInsideAYieldRunsANestedRunThenTheOuterRunEnds) {
+// Start is not offered during a run; pressed all the same, it starts nothing, and a run after
+// the first one works as the first did.
+TEST_F(BatchStartTest, StartDuringARunDoesNothingAndTheNextRunWorks) {
     const QStringList sources = {source(QStringLiteral("a.jpg"), 10), source(QStringLiteral("b.jpg"), 20),
                                  source(QStringLiteral("c.jpg"), 30)};
     setList(sources, 0);
     onYield_ = [&](int yield) {
-        if (yield != 1) return;
-        run_.settleButtons();
-        run_.startBatch();
-        EXPECT_EQ(dialogs_.shown, QStringList{kDone});
-        EXPECT_FALSE(run_.isRunning());
-        // What the outer pass writes from here on shows up again.
-        QFile::remove(output(QStringLiteral("a.jpg")));
-        QFile::remove(output(QStringLiteral("c.jpg")));
+        if (yield == 2) run_.startBatch();
     };
 
     run_.startBatch();
 
-    EXPECT_EQ(dialogs_.shown, QStringList({kDone, kDone}));
-    EXPECT_EQ(batchIndexAtYield_, std::vector<int>({0, 0, 1, 2}));
-    EXPECT_EQ(folderNames(out_), QSet<QString>({"b.jpg", "c.jpg"}));
-    EXPECT_EQ(run_.batchIndex(), 2);
-    EXPECT_EQ(ws_.session.currentPicture, sources[2]);
+    EXPECT_EQ(taken(), sources);
+    EXPECT_EQ(dialogs_.shown, QStringList{kDone});
     EXPECT_TRUE(idle());
+
+    for (const QString& name : folderNames(out_)) QFile::remove(output(name));
+    onYield_ = {};
+    seenAtYield_.clear();
+    run_.startBatch();
+    EXPECT_EQ(taken(), sources);
+    EXPECT_EQ(dialogs_.shown, QStringList({kDone, kDone}));
+    EXPECT_EQ(folderNames(out_), QSet<QString>({"a.jpg", "b.jpg", "c.jpg"}));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ protected:
         ws_.preview.load(second_);
         ws_.session.currentPicture = second_;
         ws_.session.dirAdded = QStringLiteral("/earlier/");
-        rewinds_ = 0;
     }
 
     // a.jpg, B.JPG, .x.jpg, c.jpeg and a folder d.jpg holding a picture of its own.
@@ -33,7 +32,6 @@ protected:
         EXPECT_EQ(ws_.session.currentPicture, first_);
         EXPECT_EQ(ws_.lastListPath, first_);
         EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
-        EXPECT_EQ(rewinds_, 1);
     }
 
     QString first_;
@@ -105,7 +103,6 @@ TEST_F(AddFolderTest, NothingAddedStillShowsTheFirstEntry) {
         ws_.preview.load(second_);
         ws_.session.currentPicture = second_;
         ws_.session.dirAdded = QStringLiteral("/earlier/");
-        rewinds_ = 0;
         if (!c.chosen.isEmpty()) dialogs_.folders.push_back(c.chosen);
 
         addFolder(ws_);

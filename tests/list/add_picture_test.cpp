@@ -12,7 +12,6 @@ protected:
         setList({first_}, 0);
         ws_.preview.load(first_);
         ws_.session.currentPicture = first_;
-        rewinds_ = 0;
         ws_.session.text = QStringLiteral("Hi");
         ws_.placement.setLeftRatio(0.5);
         ws_.session.color = 0x0000FF;
@@ -29,7 +28,6 @@ TEST_F(AddPictureTest, CancelledDialogChangesNothing) {
         EXPECT_EQ(ws_.list.entries(), QStringList{first_});
         EXPECT_EQ(ws_.list.current(), 0);
         EXPECT_EQ(ws_.session.currentPicture, first_);
-        EXPECT_EQ(rewinds_, 0);
         EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
         EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
     }
@@ -69,7 +67,6 @@ TEST_P(AddPictureModeTest, AppendsShowsAndStampsTheNewPicture) {
     EXPECT_EQ(ws_.list.current(), 1);
     EXPECT_FALSE(ws_.list.isSelected(1));
     EXPECT_EQ(ws_.session.currentPicture, added);
-    EXPECT_EQ(rewinds_, 1);
     EXPECT_EQ(ws_.preview.size(), QSize(400, 300));
     EXPECT_TRUE(nearColour(ws_.preview.picture().pixels().pixelColor(10, 10), Qt::blue));
     EXPECT_EQ(ws_.dialogFont.storedColor(), 0x0000FF);
@@ -80,28 +77,17 @@ TEST_P(AddPictureModeTest, AppendsShowsAndStampsTheNewPicture) {
     EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("open")});
 }
 
-// Date and time: the bare date text, the label left as it was, even by the menu trigger.
-// Date only: the label shown with date and inscription; only the menu trigger re-places it.
+// The new picture's stamp is shown whole, in either mode, even where a removal of the last
+// entry had hidden it; only the menu trigger re-places it.
 INSTANTIATE_TEST_SUITE_P(
     TriggersAndModes, AddPictureModeTest,
     ::testing::Values(
-        AddCase{"ToolbarDateTimeVisible", AddTrigger::Toolbar, "0", true, "04.03.2021 9:05:08", true, 35, false},
-        AddCase{"ToolbarDateTimeHidden", AddTrigger::Toolbar, "0", false, "04.03.2021 9:05:08", false, 35, false},
-        AddCase{"MenuDateTimeHidden", AddTrigger::Menu, "0", false, "04.03.2021 9:05:08", false, 35, false},
+        AddCase{"ToolbarDateTimeVisible", AddTrigger::Toolbar, "0", true, "04.03.2021 9:05:08 Hi", true, 35, false},
+        AddCase{"ToolbarDateTimeHidden", AddTrigger::Toolbar, "0", false, "04.03.2021 9:05:08 Hi", true, 35, false},
+        AddCase{"MenuDateTimeHidden", AddTrigger::Menu, "0", false, "04.03.2021 9:05:08 Hi", true, 200, true},
         AddCase{"ToolbarDateOnlyHidden", AddTrigger::Toolbar, "1", false, "04.03.2021 Hi", true, 35, false},
         AddCase{"MenuDateOnlyHidden", AddTrigger::Menu, "1", false, "04.03.2021 Hi", true, 200, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.what); });
-
-TEST_F(AddPictureTest, DateAndTimeStampGainsItsInscriptionWhenTheEntryIsShown) {
-    const QString added = picture(QStringLiteral("added.jpg"), 400, 300);
-    ws_.session.date = QStringLiteral("0");
-    dialogs_.openPaths.push_back(added);
-
-    addPicture(ws_, AddTrigger::Toolbar);
-    ASSERT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 9:05:08"));
-    showCurrentEntry(ws_);
-    EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 9:05:08 Hi"));
-}
 
 TEST_F(AddPictureTest, SamePictureTwiceGivesTwoEntriesTheNewOneCurrentButUnselected) {
     ws_.list.select(0);
@@ -142,7 +128,6 @@ TEST_F(AddPictureTest, PictureThatCannotBeLoadedThrowsAndLeavesListAndPreview) {
             EXPECT_EQ(ws_.session.currentPicture, path);
             EXPECT_EQ(ws_.list.entries(), QStringList{first_});
             EXPECT_EQ(ws_.list.current(), 0);
-            EXPECT_EQ(rewinds_, 0);
             EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
             EXPECT_TRUE(nearColour(ws_.preview.picture().pixels().pixelColor(5, 5), Qt::red));
             EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
@@ -150,7 +135,7 @@ TEST_F(AddPictureTest, PictureThatCannotBeLoadedThrowsAndLeavesListAndPreview) {
     }
 }
 
-// In date-and-time mode the time is read unchecked: the entry is in, the stamp is not.
+// A date-and-time stamp without its time is reported; the entry is in, its stamp has no date.
 TEST_F(AddPictureTest, DateAndTimeModeThrowsForAnUnavailableFileTimeAfterAppending) {
     const QString old = picture(QStringLiteral("old.jpg"), 64, 48);
     setFileTime(old, QDateTime(QDate(1975, 6, 1), QTime(12, 0)));
@@ -160,9 +145,8 @@ TEST_F(AddPictureTest, DateAndTimeModeThrowsForAnUnavailableFileTimeAfterAppendi
     EXPECT_THROW(addPicture(ws_, AddTrigger::Toolbar), Error);
     EXPECT_EQ(ws_.list.entries(), QStringList({first_, old}));
     EXPECT_EQ(ws_.list.current(), 1);
-    EXPECT_EQ(rewinds_, 1);
     EXPECT_EQ(ws_.preview.size(), QSize(64, 48));
-    EXPECT_EQ(ws_.label.text(), QStringLiteral("before"));
+    EXPECT_EQ(ws_.label.text(), QStringLiteral(" Hi"));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ protected:
         ws_.session.currentPicture = first_;
         ws_.session.dirAdded = QStringLiteral("/earlier/");
         ws_.session.date = QStringLiteral("1");
-        rewinds_ = 0;
     }
 
     static QUrl local(const QString& path) { return QUrl::fromLocalFile(path); }
@@ -75,7 +74,6 @@ TEST_F(ListDropTest, PicturesAreAddedInDropOrderAndTheLastIsShown) {
     EXPECT_EQ(ws_.preview.size(), QSize(40, 30));
     EXPECT_TRUE(nearColour(ws_.preview.picture().pixels().pixelColor(5, 5), Qt::green));
     EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 "));
-    EXPECT_EQ(rewinds_, 2);
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
@@ -87,7 +85,6 @@ TEST_F(ListDropTest, FolderAddsItsJpgEntriesAndShowsTheFirstEntry) {
     for (const QUrl& url : {local(folder), QUrl(local(folder).toString() + u'/')}) {
         SCOPED_TRACE(url.toString().toStdString());
         setList({first_}, 0);
-        rewinds_ = 0;
 
         const DropOutcome outcome = dropOnList(ws_, {url});
 
@@ -99,7 +96,6 @@ TEST_F(ListDropTest, FolderAddsItsJpgEntriesAndShowsTheFirstEntry) {
         EXPECT_EQ(ws_.list.current(), 0);
         EXPECT_EQ(ws_.lastListPath, first_);
         EXPECT_EQ(ws_.preview.size(), QSize(120, 90));
-        EXPECT_EQ(rewinds_, 1);
     }
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
@@ -131,7 +127,6 @@ TEST_F(ListDropTest, NothingQualifyingLeavesTheListAlone) {
     EXPECT_EQ(outcome.ignored, 2);
     EXPECT_EQ(ws_.list.entries(), QStringList({first_, first_}));
     EXPECT_EQ(ws_.list.current(), 1);
-    EXPECT_EQ(rewinds_, 0);
     EXPECT_EQ(ws_.session.dirAdded, QStringLiteral("/earlier/"));
     EXPECT_TRUE(ws_.lastListPath.isEmpty());
 }

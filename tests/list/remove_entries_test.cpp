@@ -82,20 +82,21 @@ TEST_F(RemoveTest, LastEntryEmptiesPreviewHidesStampAndForgetsThePicture) {
 }
 
 // After the removal the list moves its focus mark by its own rule; the command then steps one
-// entry further and shows only the picture there.
-TEST_F(RemoveTest, SeveralEntriesRemoveTheSelectedAndLoadTheEntryAfterTheCurrentOne) {
+// entry further, or stays on the last entry, and shows that entry with its own stamp.
+TEST_F(RemoveTest, SeveralEntriesRemoveTheSelectedAndShowTheEntryAfterTheCurrentOne) {
     struct Case {
         const char* what;
         int current;
         std::initializer_list<int> selected;
         QStringList remaining;
         int newCurrent;
-        int previewWidth;  // 0: the preview stays empty
+        int previewWidth;
     };
     const Case cases[] = {
         {"current in the middle with another below", 1, {1, 3}, entries({0, 2}), 1, 30},
         {"two neighbours", 2, {1, 2}, entries({0, 3}), 1, 40},
-        {"no entry after the current one", 3, {3}, entries({0, 1, 2}), 2, 0},
+        {"no entry after the current one", 3, {3}, entries({0, 1, 2}), 2, 30},
+        {"the first entries", 0, {0, 1}, entries({2, 3}), 1, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,12 +109,10 @@ TEST_F(RemoveTest, SeveralEntriesRemoveTheSelectedAndLoadTheEntryAfterTheCurrent
         EXPECT_EQ(dialogs_.shown, QStringList{kAskRemove});
         EXPECT_EQ(ws_.list.entries(), c.remaining);
         EXPECT_EQ(ws_.list.current(), c.newCurrent);
-        if (c.previewWidth == 0) {
-            EXPECT_TRUE(ws_.preview.picture().isNull());
-        } else {
-            EXPECT_EQ(ws_.preview.picture().width(), c.previewWidth);
-        }
-        expectStampUntouched();
+        EXPECT_EQ(ws_.preview.picture().width(), c.previewWidth);
+        // The stamp is the shown picture's, not the removed one's.
+        EXPECT_EQ(ws_.session.currentPicture, c.remaining[c.newCurrent]);
+        EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 "));
     }
 }
 
@@ -131,7 +130,7 @@ TEST_F(RemoveTest, UnreadablePictureAfterTheRemovalLeavesThePreviewEmpty) {
     EXPECT_EQ(ws_.list.entries(), QStringList({paths_[0], damaged}));
     EXPECT_EQ(ws_.list.current(), 1);
     EXPECT_TRUE(ws_.preview.picture().isNull());
-    expectStampUntouched();
+    EXPECT_EQ(ws_.session.currentPicture, damaged);
 }
 
 TEST_F(RemoveTest, ClearListAsksAndEmptiesEverythingButTheStampsVisibility) {
@@ -151,7 +150,6 @@ TEST_F(RemoveTest, ClearListAsksAndEmptiesEverythingButTheStampsVisibility) {
         setList(paths_, 2, {1});
         ws_.preview.load(paths_[2]);
         ws_.session.currentPicture = paths_[2];
-        rewinds_ = 0;
         ws_.label.setText(QStringLiteral("stamp"));
         ws_.label.setVisible(visible);
         dialogs_.shown.clear();
@@ -165,7 +163,6 @@ TEST_F(RemoveTest, ClearListAsksAndEmptiesEverythingButTheStampsVisibility) {
         EXPECT_TRUE(ws_.session.currentPicture.isEmpty());
         EXPECT_TRUE(ws_.label.text().isEmpty());
         EXPECT_EQ(ws_.label.isVisible(), visible);
-        EXPECT_EQ(rewinds_, 0);
     }
 }
 

@@ -37,8 +37,8 @@ TEST_F(ShowCurrentEntryTest, LoadsTheEntryComposesTheStampAndPlacesIt) {
     EXPECT_FALSE(ws_.list.isSelected(1));
 }
 
-// A missing file empties the preview and the stamp still follows it (with no date);
-// a damaged one stops before the stamp and leaves the old picture up.
+// A picture that cannot be shown empties the preview, never leaving another picture up, and the
+// stamp follows the entry: no date for a missing file, the file's own date for a damaged one.
 TEST_F(ShowCurrentEntryTest, PictureThatCannotBeShown) {
     const QString damaged = pathOf(QStringLiteral("damaged.jpg"));
     {
@@ -46,6 +46,7 @@ TEST_F(ShowCurrentEntryTest, PictureThatCannotBeShown) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
+    setFileTime(damaged, pictureTime());
     struct Case {
         const char* what;
         QString path;
@@ -53,7 +54,7 @@ TEST_F(ShowCurrentEntryTest, PictureThatCannotBeShown) {
         QString text;
     };
     for (const Case& c : {Case{"missing", pathOf(QStringLiteral("missing.jpg")), true, QStringLiteral(" Hi")},
-                          Case{"damaged", damaged, false, QStringLiteral("before")}}) {
+                          Case{"damaged", damaged, true, QStringLiteral("04.03.2021 Hi")}}) {
         SCOPED_TRACE(c.what);
         ws_.preview.load(shown_);
         ws_.label.setText(QStringLiteral("before"));

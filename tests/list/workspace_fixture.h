@@ -49,7 +49,6 @@ protected:
     WorkspaceTest() {
         ws_.regionalFormat = RegionalFormat{};  // dd.MM.yyyy, 24-hour, "9:05:08"
         ws_.dialogs = &dialogs_;
-        QObject::connect(&ws_.list, &PictureList::rewound, [this] { ++rewinds_; });
     }
 
     QString pathOf(const QString& name) const { return dir_.filePath(name); }
@@ -80,7 +79,6 @@ protected:
 
     ScriptedDialogs dialogs_;
     Workspace ws_;
-    int rewinds_ = 0;  // add commands that sent a run back to the first entry
 
 private:
     QTemporaryDir dir_;

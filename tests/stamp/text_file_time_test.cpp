@@ -61,14 +61,14 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(FileTimeTest, KeepsEvenSecondsWithinTheMsDosYears) {
+TEST_F(FileTimeTest, KeepsTheSecondWithinTheYears1980To2107) {
     const TimeCase cases[] = {
-        {"odd second drops to the even one below", localSeconds(2007, 3, 5, 9, 5, 9), 700000000,
-         QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8))},
+        {"odd second with a fraction", localSeconds(2007, 3, 5, 18, 7, 37), 700000000,
+         QDateTime(QDate(2007, 3, 5), QTime(18, 7, 37))},
         {"even second with a fraction", localSeconds(2007, 3, 5, 19, 5, 8), 999999999,
          QDateTime(QDate(2007, 3, 5), QTime(19, 5, 8))},
-        {"odd second before midnight", localSeconds(2007, 3, 5, 23, 59, 59), 0,
-         QDateTime(QDate(2007, 3, 5), QTime(23, 59, 58))},
+        {"last second before midnight", localSeconds(2007, 3, 5, 23, 59, 59), 0,
+         QDateTime(QDate(2007, 3, 5), QTime(23, 59, 59))},
         {"first moment of 1980", localSeconds(1980, 1, 1, 0, 0, 0), 0, QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0))},
         {"last second of 1979", localSeconds(1979, 12, 31, 23, 59, 59), 0, std::nullopt},
         {"1970", 0, 0, std::nullopt},
@@ -80,7 +80,7 @@ TEST_F(FileTimeTest, KeepsEvenSecondsWithinTheMsDosYears) {
 TEST_F(FileTimeTest, EndsWithTheYear2107) {
     const TimeCase cases[] = {
         {"last second of 2107", localSeconds(2107, 12, 31, 23, 59, 59), 0,
-         QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58))},
+         QDateTime(QDate(2107, 12, 31), QTime(23, 59, 59))},
         {"first moment of 2108", localSeconds(2108, 1, 1, 0, 0, 0), 0, std::nullopt},
     };
     const QString probe = makeFile(QStringLiteral("probe.txt"));

@@ -63,7 +63,7 @@ TEST(FullDateTextTest, WritesDateAndTimeInTheRegionalFormat) {
         {"one-digit hour", dayMonthYear24(), at(9, 5, 8), "05.03.2007 9:05:08"},
         {"two-digit hour", dayMonthYear24(), at(19, 5, 8), "05.03.2007 19:05:08"},
         {"leading zero, 24-hour", twoDigitHour24, at(9, 5, 8), "05.03.2007 09:05:08"},
-        {"midnight gives the date alone", dayMonthYear24(), at(0, 0, 0), "05.03.2007"},
+        {"midnight has its time", dayMonthYear24(), at(0, 0, 0), "05.03.2007 0:00:00"},
         {"two seconds past midnight", dayMonthYear24(), at(0, 0, 2), "05.03.2007 0:00:02"},
         {"12-hour morning", monthDayYear12(), at(9, 5, 8), "3/5/2007 9:05:08 AM"},
         {"12-hour half past midnight", monthDayYear12(), at(0, 30, 0), "3/5/2007 12:30:00 AM"},
@@ -71,7 +71,7 @@ TEST(FullDateTextTest, WritesDateAndTimeInTheRegionalFormat) {
         {"12-hour afternoon", monthDayYear12(), at(13, 5, 8), "3/5/2007 1:05:08 PM"},
         {"12-hour last morning second", monthDayYear12(), at(11, 59, 58), "3/5/2007 11:59:58 AM"},
         {"12-hour last evening second", monthDayYear12(), at(23, 59, 58), "3/5/2007 11:59:58 PM"},
-        {"12-hour midnight", monthDayYear12(), at(0, 0, 0), "3/5/2007"},
+        {"12-hour midnight", monthDayYear12(), at(0, 0, 0), "3/5/2007 12:00:00 AM"},
         {"designator first, morning", designatorFirstLeadingZero(), at(9, 5, 8), "2007/3/5 上午 09:05:08"},
         {"designator first, after noon", designatorFirstLeadingZero(), at(13, 5, 8), "2007/3/5 下午 01:05:08"},
         {"designator first, half past midnight", designatorFirstLeadingZero(), at(0, 30, 0), "2007/3/5 上午 12:30:00"},
@@ -95,18 +95,26 @@ struct StampCase {
 TEST(ComposeStampTextTest, BuildsTheStampLineForEachDateMode) {
     RegionalFormat shortYear = dayMonthYear24();
     shortYear.shortDatePattern = QStringLiteral("dd.MM.yy");
-    RegionalFormat nineCharDate = dayMonthYear24();
-    nineCharDate.shortDatePattern = QStringLiteral("dd.M.yyyy");
+    // Date only is the short date whole, whatever the time and the region; date and time has
+    // the time to the second, midnight included.
     const StampCase cases[] = {
         {"date and time", "0", "Rome", at(9, 5, 8), dayMonthYear24(), "05.03.2007 9:05:08 Rome"},
+        {"date and time, odd second", "0", "Rome", at(18, 7, 37), dayMonthYear24(), "05.03.2007 18:07:37 Rome"},
+        {"date and time at midnight", "0", "Rome", at(0, 0, 0), dayMonthYear24(), "05.03.2007 0:00:00 Rome"},
+        {"date and time, 12-hour", "0", "Rome", at(18, 7, 37), monthDayYear12(), "3/5/2007 6:07:37 PM Rome"},
+        {"date and time, 12-hour midnight", "0", "Rome", at(0, 0, 0), monthDayYear12(), "3/5/2007 12:00:00 AM Rome"},
+        {"date and time, designator first", "0", "Rome", at(18, 7, 37), designatorFirstLeadingZero(),
+         "2007/3/5 下午 06:07:37 Rome"},
         {"date only", "1", "Rome", at(9, 5, 8), dayMonthYear24(), "05.03.2007 Rome"},
-        {"date only cuts 8 characters from a two-digit hour", "1", "Rome", at(19, 5, 8), dayMonthYear24(),
-         "05.03.2007  Rome"},
-        {"date only at midnight cuts into the date", "1", "Rome", at(0, 0, 0), dayMonthYear24(), "05 Rome"},
-        {"date and time at midnight", "0", "Rome", at(0, 0, 0), dayMonthYear24(), "05.03.2007 Rome"},
-        {"date only, 12-hour", "1", "Rome", at(9, 5, 8), monthDayYear12(), "3/5/2007 9: Rome"},
-        {"date only, full text of exactly 8 characters", "1", "Rome", at(0, 0, 0), shortYear, " Rome"},
-        {"date only, full text of 9 characters", "1", "Rome", at(0, 0, 0), nineCharDate, "0 Rome"},
+        {"date only, two-digit hour", "1", "Rome", at(19, 5, 8), dayMonthYear24(), "05.03.2007 Rome"},
+        {"date only at midnight", "1", "Rome", at(0, 0, 0), dayMonthYear24(), "05.03.2007 Rome"},
+        {"date only, odd second", "1", "Rome", at(18, 7, 37), dayMonthYear24(), "05.03.2007 Rome"},
+        {"date only, 12-hour", "1", "Rome", at(9, 5, 8), monthDayYear12(), "3/5/2007 Rome"},
+        {"date only, 12-hour midnight", "1", "Rome", at(0, 0, 0), monthDayYear12(), "3/5/2007 Rome"},
+        {"date only, designator first", "1", "Rome", at(18, 7, 37), designatorFirstLeadingZero(), "2007/3/5 Rome"},
+        {"date only, designator first at midnight", "1", "Rome", at(0, 0, 0), designatorFirstLeadingZero(),
+         "2007/3/5 Rome"},
+        {"date only, short year", "1", "Rome", at(0, 0, 0), shortYear, "05.03.07 Rome"},
         {"empty inscription, date and time", "0", "", at(9, 5, 8), dayMonthYear24(), "05.03.2007 9:05:08 "},
         {"empty inscription, date only", "1", "", at(9, 5, 8), dayMonthYear24(), "05.03.2007 "},
         {"no file time, date and time", "0", "Rome", std::nullopt, dayMonthYear24(), " Rome"},

@@ -25,12 +25,17 @@ public:
     QString lastFontSample;
     std::optional<SaveChoice> lastSaveInitial;  // what the save dialog opened with
     QStringList lastFilters;
+    QString lastDetails;  // the details of the last warning that had them
     // Runs while a message box is up, as a person would act then (e.g. during a batch run).
     std::function<void()> onMessage;
 
     void warn(const QString& text) override { record(QStringLiteral("warn: ") + text); }
     void inform(const QString& text) override { record(QStringLiteral("inform: ") + text); }
     void showError(const QString& text) override { record(QStringLiteral("error: ") + text); }
+    void warnWithDetails(const QString& text, const QString& details) override {
+        lastDetails = details;
+        record(QStringLiteral("warn: ") + text);
+    }
     bool askYesNo(const QString& text) override {
         record(QStringLiteral("ask: ") + text);
         if (answers.empty()) return true;

@@ -100,7 +100,7 @@ TEST(DialogsDuringRunTest, ADialogHoldsTheRunAndItsValuesApplyToThePicturesThatF
         QTimer between;
         between.setInterval(0);
         QObject::connect(&between, &QTimer::timeout, [&] {
-            if (window->batch().batchIndex() != 1) return;
+            if (window->batch().nextIndex() != 1) return;
             between.stop();
             opened = true;
             QTimer::singleShot(0, [&] {
@@ -109,7 +109,7 @@ TEST(DialogsDuringRunTest, ADialogHoldsTheRunAndItsValuesApplyToThePicturesThatF
                 // The run waits while the dialog is up.
                 QTest::qWait(100);
                 writtenWhileOpen = QDir(out).entryList(QDir::Files);
-                indexWhileOpen = window->batch().batchIndex();
+                indexWhileOpen = window->batch().nextIndex();
                 c.operate(dialog);
                 if (dialog->isVisible()) dialog->close();
             });

@@ -50,16 +50,16 @@ TEST_F(RunProgressTest, ShownWhileRunningBesideTheHintsAndGoneAtTheEnd) {
     EXPECT_FALSE(window_->progressBar()->isVisible());
 }
 
+// Stop ends the run before its next picture; the bar goes with the run, and the window is
+// idle again.
 TEST_F(RunProgressTest, GoneWhenStopped) {
     onReport_ = [this](int done) {
-        if (done == 1) {
-            window_->stopBatch();
-            seen_ << (window_->progressBar()->isVisible() ? QStringLiteral("still shown") : QStringLiteral("gone"));
-        }
+        if (done == 1) window_->stopBatch();
     };
     window_->startBatch();
-    EXPECT_EQ(seen_, (QStringList{"0 из 3", "1 из 3", "gone"}));
+    EXPECT_EQ(seen_, (QStringList{"0 из 3", "1 из 3"}));
     EXPECT_FALSE(window_->progressBar()->isVisible());
+    EXPECT_FALSE(window_->batch().isRunning());
 }
 
 }  // namespace
