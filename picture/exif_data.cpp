@@ -58,11 +58,49 @@ std::optional<QDateTime> parseExifTime(const ExifEntry& entry) {
     return local;
 }
 
-ExifEntry* orientationEntry(ExifData* data) {
-    ExifEntry* entry = entryOf(data, EXIF_IFD_0, EXIF_TAG_ORIENTATION);
-    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2 || !entry->data)
-        return nullptr;
-    return entry;
+// The standard asks for a SHORT, but cameras write the orientation in any integer type. The
+// first value counts, and one outside 1 to 8 is no orientation: 1. A signed type is read as
+// unsigned: 1 to 8 have the same bits, and its negative values stay out of range.
+int orientationOf(ExifData* data) {
+    const ExifEntry* entry = entryOf(data, EXIF_IFD_0, EXIF_TAG_ORIENTATION);
+    if (!entry || !entry->data || entry->components < 1 || entry->size < exif_format_get_size(entry->format)) return 1;
+    const ExifByteOrder order = exif_data_get_byte_order(data);
+    quint32 orientation = 0;
+    switch (entry->format) {
+        case EXIF_FORMAT_BYTE:
+        case EXIF_FORMAT_SBYTE:
+            orientation = entry->data[0];
+            break;
+        case EXIF_FORMAT_SHORT:
+        case EXIF_FORMAT_SSHORT:
+            orientation = exif_get_short(entry->data, order);
+            break;
+        case EXIF_FORMAT_LONG:
+        case EXIF_FORMAT_SLONG:
+            orientation = exif_get_long(entry->data, order);
+            break;
+        default:
+            return 1;
+    }
+    return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
+}
+
+// A turned picture is stored as it is seen, and its orientation must say so to every reader,
+// whatever type the camera wrote it in: it becomes the standard's SHORT 1.
+void setUpright(ExifData* data) {
+    ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
+    ExifEntry* stored = ifd0 ? exif_content_get_entry(ifd0, EXIF_TAG_ORIENTATION) : nullptr;
+    if (!stored) return;
+    // Removed first: an IFD holds a tag once. Should the new entry fail, no orientation says
+    // 1 as well.
+    exif_content_remove_entry(ifd0, stored);
+    ExifEntry* upright = exif_entry_new();
+    if (!upright) return;
+    upright->tag = EXIF_TAG_ORIENTATION;
+    exif_content_add_entry(ifd0, upright);
+    exif_entry_initialize(upright, EXIF_TAG_ORIENTATION);
+    if (!upright->data) exif_content_remove_entry(ifd0, upright);
+    exif_entry_unref(upright);
 }
 
 }  // namespace
@@ -87,10 +125,7 @@ ExifFacts readExif(const QByteArray& payload) {
         }
     }
 
-    if (const ExifEntry* entry = orientationEntry(data.get())) {
-        const int value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
-        if (value >= 1 && value <= 8) facts.orientation = value;
-    }
+    facts.orientation = orientationOf(data.get());
     return facts;
 }
 
@@ -99,9 +134,7 @@ QByteArray exifForOutput(const QByteArray& payload, bool turned) {
     if (!data) return {};
     ExifData* d = data.get();
 
-    if (turned) {
-        if (ExifEntry* entry = orientationEntry(d)) exif_set_short(entry->data, exif_data_get_byte_order(d), 1);
-    }
+    if (turned) setUpright(d);
     // The thumbnail and the IFD that describes it go.
     std::free(d->data);
     d->data = nullptr;

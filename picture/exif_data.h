@@ -12,14 +12,16 @@ struct ExifFacts {
     // as a local time; nothing when none is present or the first one present is not a valid
     // "YYYY:MM:DD HH:MM:SS".
     std::optional<QDateTime> captureTime;
-    int orientation = 1;  // 1 to 8; 1 when missing or out of range
+    // 1 to 8, from a tag of any integer type; 1 when missing, out of range or not an integer.
+    int orientation = 1;
 };
 
 ExifFacts readExif(const QByteArray& payload);
 
 // The EXIF payload to write into a stamped output: the source's, without its thumbnail (which
-// would show the picture unstamped), and with the orientation set to 1 when the picture has
-// been turned upright. Empty when the source's EXIF cannot be read or would not fit a marker.
+// would show the picture unstamped). When the picture has been turned upright its orientation
+// becomes a SHORT 1, whatever type it had; otherwise it stays as it was, true of the unturned
+// picture. Empty when the source's EXIF cannot be read or would not fit a marker.
 QByteArray exifForOutput(const QByteArray& payload, bool turned);
 
 }  // namespace vm

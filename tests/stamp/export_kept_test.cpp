@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,10 +90,11 @@ protected:
 
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-    QImage exportedPicture(const QString& source, bool upright, KeptFromSource keep = {}) {
+    QImage exportedPicture(const QString& source, bool upright, KeptFromSource keep = {},
+                           const QString& output = QStringLiteral("out.jpg")) {
         preview_.load(source, upright);
-        exportStampedJpeg(path("out.jpg"), label_, preview_, QStringLiteral("95"), keep);
-        return decodeJpeg(test::readBytes(path("out.jpg")));
+        exportStampedJpeg(dir_.filePath(output), label_, preview_, QStringLiteral("95"), keep);
+        return decodeJpeg(test::readBytes(dir_.filePath(output)));
     }
 
     QTemporaryDir dir_;
@@ -170,6 +172,101 @@ QByteArray exiftoolBinary(const QString& tag, const QString& file) {
     tool.start(QStringLiteral("exiftool"), {QStringLiteral("-b"), QStringLiteral("-") + tag, file});
     tool.waitForFinished(30000);
     return tool.readAllStandardOutput();
+}
+
+// exiftool's reading of several files in one run, by file name.
+QHash<QString, QJsonObject> exiftoolEach(const QStringList& args, const QStringList& files) {
+    QProcess tool;
+    tool.start(QStringLiteral("exiftool"), QStringList{"-j", "-n"} + args + files);
+    QHash<QString, QJsonObject> found;
+    if (!tool.waitForFinished(60000)) return found;
+    const QJsonArray read = QJsonDocument::fromJson(tool.readAllStandardOutput()).array();
+    for (const auto& file : read) {
+        const QJsonObject tags = file.toObject();
+        found.insert(QFileInfo(tags.value("SourceFile").toString()).fileName(), tags);
+    }
+    return found;
+}
+
+// Orientation tags of every integer type in both byte orders, as cameras write them, kept with
+// the metadata. Upright on: the output is turned, and its tag says 1 ("Horizontal (normal)")
+// to exiftool with the rest of the EXIF as the source has it. Upright off: the output is stored
+// as the source and keeps its tag. A value out of range turns nothing and stays as it was.
+TEST_F(ExportKeptTest, OrientationOfEveryIntegerTypeIsTurnedAndReset) {
+    using test::IntegerType;
+    // A value for each byte order, Intel and Motorola; the last two are out of range.
+    const struct {
+        const char* name;
+        IntegerType type;
+        qint64 intel;
+        qint64 motorola;
+    } kTags[] = {
+        {"BYTE", IntegerType::Byte, 6, 8},
+        {"SBYTE", IntegerType::SByte, 5, 2},
+        {"SHORT", IntegerType::Short, 3, 6},
+        {"SSHORT", IntegerType::SShort, 7, 4},
+        {"LONG", IntegerType::Long, 6, 8},
+        {"SLONG", IntegerType::SLong, 8, 6},
+        {"LONG", IntegerType::Long, 0x00010006, 0x00060000},
+    };
+    struct Written {
+        qint64 value;
+        QString source, upright, stored;
+    };
+    QList<Written> written;
+    KeptFromSource keep;
+    keep.metadata = true;
+    for (const auto& tag : kTags) {
+        for (const bool bigEndian : {false, true}) {
+            const qint64 value = bigEndian ? tag.motorola : tag.intel;
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(tag.name, bigEndian ? "MM" : "II").arg(value).toStdString());
+            const int n = int(written.size());
+            const Written files{value, QStringLiteral("in%1.jpg").arg(n), QStringLiteral("upright%1.jpg").arg(n),
+                                QStringLiteral("stored%1.jpg").arg(n)};
+            const QImage stored = storedFor(value >= 1 && value <= 8 ? int(value) : 1);
+            test::ExifFields exif;
+            exif.make = "Camera Maker";
+            exif.dateTimeOriginal = "2019:07:14 18:30:01";
+            exif.orientation = value;
+            exif.orientationType = tag.type;
+            exif.bigEndian = bigEndian;
+            test::writeBytes(dir_.filePath(files.source),
+                             test::withMarkers(encoded(stored), {{0xE1, test::exifPayload(exif)}}));
+
+            const QImage upright = exportedPicture(dir_.filePath(files.source), true, keep, files.upright);
+            ASSERT_EQ(upright.size(), QSize(kWidth, kHeight));
+            for (const QPoint p : {QPoint(12, 8), QPoint(36, 8), QPoint(12, 24), QPoint(36, 24)})
+                EXPECT_TRUE(near(upright.pixel(p), uprightColour(p.x(), p.y())))
+                    << "at " << p.x() << "," << p.y() << ": " << std::hex << upright.pixel(p);
+
+            const QImage asStored = exportedPicture(dir_.filePath(files.source), false, keep, files.stored);
+            ASSERT_EQ(asStored.size(), stored.size());
+            EXPECT_TRUE(near(asStored.pixel(4, 4), stored.pixel(4, 4)));
+            EXPECT_TRUE(near(asStored.pixel(stored.width() - 5, 4), stored.pixel(stored.width() - 5, 4)));
+            written.append(files);
+        }
+    }
+
+    QStringList paths;
+    for (const Written& files : written)
+        paths << dir_.filePath(files.source) << dir_.filePath(files.upright) << dir_.filePath(files.stored);
+    const QHash<QString, QJsonObject> read =
+        exiftoolEach({"-Orientation", "-Make", "-DateTimeOriginal", "-ExifByteOrder", "-Warning"}, paths);
+    ASSERT_EQ(read.size(), paths.size()) << "exiftool reads every file";
+    for (const Written& files : written) {
+        SCOPED_TRACE(files.source.toStdString());
+        const QJsonObject in = read.value(files.source);
+        const QJsonObject upright = read.value(files.upright);
+        const QJsonObject stored = read.value(files.stored);
+        ASSERT_EQ(in.value("Orientation").toInteger(), files.value) << "the source holds the value written";
+        EXPECT_EQ(upright.value("Orientation").toInteger(), files.value >= 1 && files.value <= 8 ? 1 : files.value);
+        EXPECT_EQ(stored.value("Orientation").toInteger(), files.value);
+        for (const QJsonObject& out : {upright, stored}) {
+            for (const char* tag : {"Make", "DateTimeOriginal", "ExifByteOrder"})
+                EXPECT_EQ(out.value(tag), in.value(tag)) << tag;
+            EXPECT_FALSE(out.contains("Warning")) << out.value("Warning").toString().toStdString();
+        }
+    }
 }
 
 // The output carries the source's EXIF (orientation 1 once turned, no thumbnail), its XMP and

@@ -7,7 +7,6 @@ namespace vm::test {
 namespace {
 
 constexpr quint16 kAscii = 2;
-constexpr quint16 kShort = 3;
 constexpr quint16 kLong = 4;
 
 struct Field {
@@ -34,8 +33,15 @@ public:
     Field ascii(quint16 tag, const QByteArray& text) const {
         return {tag, kAscii, static_cast<quint32>(text.size() + 1), text + '\0'};
     }
-    Field shortValue(quint16 tag, quint16 v) const { return {tag, kShort, 1, u16(v)}; }
     Field longValue(quint16 tag, quint32 v) const { return {tag, kLong, 1, u32(v)}; }
+    Field integer(quint16 tag, IntegerType type, qint64 v) const {
+        const auto code = static_cast<quint16>(type);
+        if (type == IntegerType::Byte || type == IntegerType::SByte)
+            return {tag, code, 1, QByteArray(1, static_cast<char>(v))};
+        if (type == IntegerType::Short || type == IntegerType::SShort)
+            return {tag, code, 1, u16(static_cast<quint16>(v))};
+        return {tag, code, 1, u32(static_cast<quint32>(v))};
+    }
 
     // The IFD at offset (from the TIFF header) with its values that do not fit four bytes
     // right after it; next is the offset of the following IFD, 0 for none.
@@ -77,7 +83,7 @@ QByteArray exifPayload(const ExifFields& in) {
     auto ifd0Fields = [&](quint32 exifOffset) {
         QList<Field> f;
         if (!in.make.isEmpty()) f << w.ascii(0x010F, in.make);
-        if (in.orientation) f << w.shortValue(0x0112, static_cast<quint16>(in.orientation));
+        if (in.orientation) f << w.integer(0x0112, in.orientationType, in.orientation);
         if (!in.dateTime.isEmpty()) f << w.ascii(0x0132, in.dateTime);
         if (!exif.isEmpty()) f << w.longValue(0x8769, exifOffset);
         return f;
