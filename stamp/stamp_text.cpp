@@ -43,7 +43,8 @@ QString composeStampText(const QString& dateCode, const QString& inscription, co
     // An unavailable time gives an empty date part in both modes rather than leaving the
     // previous stamp in place, so that a batch never burns one picture's date into the next.
     QString datePart;
-    if (fileTime) datePart = dateCode == kDateAndTime ? fullDateText(*fileTime, format) : shortDateText(*fileTime, format);
+    if (fileTime)
+        datePart = dateCode == kDateAndTime ? fullDateText(*fileTime, format) : shortDateText(*fileTime, format);
     return datePart + u' ' + inscription;
 }
 

@@ -123,10 +123,14 @@ TEST_F(BatchOverwriteGuardTest, CollisionArisingDuringTheRunSkipsThatPicture) {
     };
     const QString c = source(QStringLiteral("c.jpg"), 30);
     const Case cases[] = {
-        {"output folder changed to the pictures' folder", [&] { ws_.session.dirPath = src_; }, {"a.jpg"},
+        {"output folder changed to the pictures' folder",
+         [&] { ws_.session.dirPath = src_; },
+         {"a.jpg"},
          QStringLiteral("c.jpg")},
-        {"an output put on the list", [&] { ws_.list.append(output(QStringLiteral("a.jpg"))); },
-         {"a.jpg", "b.jpg", "c.jpg"}, QStringLiteral("a.jpg")},
+        {"an output put on the list",
+         [&] { ws_.list.append(output(QStringLiteral("a.jpg"))); },
+         {"a.jpg", "b.jpg", "c.jpg"},
+         QStringLiteral("a.jpg")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -130,8 +130,8 @@ TEST_F(BatchStartTest, StopEndsTheRunBeforeTheNextPictureAndSaysSo) {
 
         EXPECT_EQ(yields_, c.atYield);
         EXPECT_EQ(folderNames(out_), c.written);
-        EXPECT_EQ(dialogs_.shown,
-                  QStringList{QStringLiteral("inform: ") + message::batchStopped(static_cast<int>(c.written.size()), 3)});
+        EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("inform: ") +
+                                              message::batchStopped(static_cast<int>(c.written.size()), 3)});
         EXPECT_TRUE(idle());
     }
 }
