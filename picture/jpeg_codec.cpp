@@ -72,6 +72,8 @@ QString libjpegText(j_common_ptr cinfo) {
     return QString::fromLatin1(text);
 }
 
+// The errors of a valid JPEG that libjpeg does not read (12-bit samples, lossless or
+// hierarchical coding, more than 65500 pixels a side ...), as opposed to a damaged one.
 bool isUnsupportedKind(int code) {
     switch (code) {
         case JERR_ARITH_NOTIMPL:
