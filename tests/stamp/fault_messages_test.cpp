@@ -27,7 +27,7 @@ QString errorOf(F&& f) {
 class FaultMessages : public ExportTest {
 protected:
     QString put(const QString& name, const QByteArray& bytes) const {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         test::writeBytes(path, bytes);
         return path;
     }
@@ -61,7 +61,7 @@ TEST_F(FaultMessages, NameTheFileAndTheReason) {
     const QString huge = put(QStringLiteral("huge.bmp"), hugeBmp);
     const QString missing = dir_.filePath(QStringLiteral("gone.jpg"));
     const QString closed = put(QStringLiteral("closed.jpg"), jpeg);
-    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0000), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
     const QString readOnlyFolder = dir_.filePath(QStringLiteral("read-only"));
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("read-only")));
