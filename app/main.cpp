@@ -9,19 +9,16 @@
 #include "ui/qt_dialogs.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(vm::kProgramTitle);
-    // Qt's own dialogs and buttons speak the desktop's language, as the program's texts do not change.
+    // Qt's own dialogs and buttons speak Russian, as the program's own texts do, whatever the
+    // desktop's language; without the translation they stay in Qt's English.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    vm::installRussianQtTexts(qtTexts);
 
     vm::MainWindow window;
     vm::restoreSession(window, QCoreApplication::applicationDirPath());

@@ -123,7 +123,7 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     } catch (const std::exception& e) {
         ws_.preview.clear();
         refreshStamp(s, ws_.regionalFormat, ws_.label);
-        outcome.failures.append({path, errorText(e)});
+        outcome.failures.append({path, errorMessage(e)});
         return Step::Skipped;
     }
     refreshStamp(s, ws_.regionalFormat, ws_.label);
@@ -140,7 +140,7 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     try {
         exportStampedJpeg(output, ws_.label, ws_.preview, s.level, keptFromSource(s));
     } catch (const std::exception& e) {
-        outcome.failures.append({path, errorText(e)});
+        outcome.failures.append({path, errorMessage(e)});
         return Step::WriteFailed;
     }
     ++outcome.written;

@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,16 +22,24 @@ namespace {
 constexpr qsizetype kMaxNameInTempName = 200;
 constexpr int kTempNameAttempts = 100;
 
-[[noreturn]] void fail(const QString& path, int error) {
-    throw Error(message::cannotCreateFile(path, systemMessage(error)));
+[[noreturn]] void fail(const QString& path, const QString& reason) {
+    throw Error(message::cannotCreateFile(path, reason));
 }
 
-// 0 when we may write, else the reason. A read-only file or folder is refused to everyone,
+[[noreturn]] void fail(const QString& path, int error) {
+    fail(path, systemMessage(error));
+}
+
+enum class Place { File, Folder };
+
+// Nothing when we may write, else why not. A read-only file or folder is refused to everyone,
 // root included, so that "read-only" means the same for every user; access() alone would let
 // root through, so the write bits of the mode are checked as well.
-int writeRefusal(const QByteArray& name, const struct stat& info, int accessMode) {
-    if ((info.st_mode & 0222) == 0) return EACCES;
-    return ::access(name.constData(), accessMode) == 0 ? 0 : errno;
+std::optional<QString> writeRefusal(const QByteArray& name, const struct stat& info, int accessMode, Place place) {
+    if ((info.st_mode & 0222) == 0) return place == Place::File ? message::kFileReadOnly : message::kFolderReadOnly;
+    if (::access(name.constData(), accessMode) == 0) return std::nullopt;
+    if (errno == EACCES) return place == Place::File ? message::kNoRightToWriteFile : message::kNoRightToWriteInFolder;
+    return systemMessage(errno);
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -72,13 +80,16 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes) {
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists) {
         if (S_ISDIR(existing.st_mode)) fail(path, EISDIR);
-        if (const int refusal = writeRefusal(target, existing, W_OK)) fail(path, refusal);
+        if (const auto refusal = writeRefusal(target, existing, W_OK, Place::File)) fail(path, *refusal);
     } else if (errno != ENOENT) {
         fail(path, errno);
     }
     struct stat folderInfo;
-    if (::stat(folder.constData(), &folderInfo) != 0) fail(path, errno);
-    if (const int refusal = writeRefusal(folder, folderInfo, W_OK | X_OK)) fail(path, refusal);
+    if (::stat(folder.constData(), &folderInfo) != 0) {
+        if (errno == ENOENT) fail(path, message::kFolderMissing);
+        fail(path, errno);
+    }
+    if (const auto refusal = writeRefusal(folder, folderInfo, W_OK | X_OK, Place::Folder)) fail(path, *refusal);
 
     const QByteArray name = QFile::encodeName(targetInfo.fileName()).left(kMaxNameInTempName);
     QByteArray temp;

@@ -1,19 +1,18 @@
 #include "core/list_file.h"
 
 #include "core/atomic_file.h"
-#include "core/error.h"
 #include "core/messages.h"
+#include "core/read_file.h"
 #include "core/text_encoding.h"
 
-#include <QFile>
+#include <cerrno>
 
 namespace vm {
 
 namespace {
 
-[[noreturn]] void failToOpen(const QFile& file) {
-    throw Error(message::cannotOpenFile(file.fileName(), file.errorString()));
-}
+// Far beyond any list a person keeps; a larger file is not read in.
+constexpr qint64 kMaxListFileBytes = qint64{1} << 30;
 
 QStringList splitLines(QStringView text) {
     QStringList lines;
@@ -33,10 +32,7 @@ QStringList splitLines(QStringView text) {
 }  // namespace
 
 QStringList loadListFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) failToOpen(file);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) failToOpen(file);
+    QByteArray bytes = readRegularFile(path, kMaxListFileBytes, systemMessage(EFBIG));
 
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) bytes.truncate(nul);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         image = vm::decodeBmp(QByteArrayView(data, qsizetype(size)));
     } catch (const vm::Error& e) {
-        if (e.message() != QStringLiteral("Bitmap image is not valid")) vm::fuzz::fail("unexpected message");
+        vm::fuzz::checkBitmapRefusal(e.message());
         return 0;
     }
     vm::fuzz::checkPicture(image);

@@ -1,5 +1,6 @@
 // libFuzzer target for the JPEG decoder, as the program calls it on a .jpg file's bytes: every
-// picture that comes back is whole and opaque, every refusal is a "JPEG error #<code>".
+// picture that comes back is whole and opaque, every refusal gives one of the program's reasons
+// (see vm::fuzz::checkJpegRefusal).
 // Build and run with the others (see fuzz/run.sh), or alone:
 //   bash fuzz/run.sh --only=jpeg --seconds=600
 //   build-fuzz/fuzz/jpeg_fuzz -rss_limit_mb=6144 build-fuzz/corpus/jpeg fuzz/seeds/jpeg
@@ -9,20 +10,17 @@
 #include "fuzz/picture_checks.h"
 #include "picture/jpeg_codec.h"
 
-#include <QRegularExpression>
-
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QRegularExpression kErrorText(QStringLiteral("^JPEG error #[0-9]+$"));
     // Not copied, so that the sanitizer sees a read one byte past the end.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QImage image;
     try {
         image = vm::decodeJpeg(bytes);
     } catch (const vm::Error& e) {
-        if (!kErrorText.match(e.message()).hasMatch()) vm::fuzz::fail("not a JPEG error text");
+        vm::fuzz::checkJpegRefusal(e.message());
         return 0;
     }
     vm::fuzz::checkPicture(image);

@@ -1,11 +1,14 @@
 #pragma once
 
-// What every picture a decoder returns must be, whatever bytes it was given.
+// What every picture a decoder returns must be, whatever bytes it was given, and what every
+// refusal must say.
 
+#include "core/messages.h"
 #include "fuzz/check_failure.h"
 #include "picture/picture_limits.h"
 
 #include <QImage>
+#include <QStringList>
 
 namespace vm::fuzz {
 
@@ -21,6 +24,30 @@ inline void checkPicture(const QImage& image) {
             if (qAlpha(line[x]) != 0xFF) fail("a pixel is not opaque (never written?)");
         }
     }
+}
+
+// A BMP or icon decoder refuses with one of its two reasons, word for word.
+inline void checkBitmapRefusal(const QString& text) {
+    if (text != message::kPictureDamaged && text != message::kPictureTooLarge) fail("not a bitmap refusal");
+}
+
+// The JPEG decoder's refusals: the program's own reasons as they stand, or a reason with
+// libjpeg's words after it, one line of them; a cut file only with the words of a cut.
+inline void checkJpegRefusal(const QString& text) {
+    if (text == message::kPictureTooLarge || text == message::kPictureTooMuchWork || text == message::kOutOfMemory)
+        return;
+    static const QStringList kCutWords = {QStringLiteral("Premature end of JPEG file"),
+                                          QStringLiteral("Corrupt JPEG data: premature end of data segment"),
+                                          QStringLiteral("Premature end of input file")};
+    for (const QString& reason : {message::kPictureDamaged, message::kPictureTruncated, message::kJpegUnsupported}) {
+        const QString start = reason + QStringLiteral(" (libjpeg: ");
+        if (!text.startsWith(start) || !text.endsWith(u')')) continue;
+        const QString words = text.sliced(start.size()).chopped(1);
+        if (words.isEmpty() || words.contains(u'\n')) fail("libjpeg's words are missing or broken");
+        if ((reason == message::kPictureTruncated) != kCutWords.contains(words)) fail("a cut told as another fault");
+        return;
+    }
+    fail("not a JPEG refusal");
 }
 
 }  // namespace vm::fuzz

@@ -1,6 +1,6 @@
 #include "list/list_drop.h"
 
-#include "core/error.h"
+#include "core/messages.h"
 #include "list/list_commands.h"
 
 #include <QDir>
@@ -41,10 +41,8 @@ DropOutcome dropOnList(Workspace& ws, const QList<QUrl>& urls) {
             case DropKind::Picture:
                 try {
                     addPictureAt(ws, url.toLocalFile(), AddTrigger::Menu);
-                } catch (const Error& error) {
-                    if (outcome.firstFailure.isEmpty()) outcome.firstFailure = error.message();
                 } catch (const std::exception& error) {
-                    if (outcome.firstFailure.isEmpty()) outcome.firstFailure = QString::fromLocal8Bit(error.what());
+                    if (outcome.firstFailure.isEmpty()) outcome.firstFailure = errorMessage(error);
                 }
                 break;
             case DropKind::Folder:

@@ -1,6 +1,7 @@
 #include "list/picture_list.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 
 #include <numeric>
 #include <vector>
@@ -57,7 +58,7 @@ void PictureList::setCurrent(int index) {
 
 QString PictureList::currentPath() const {
     const int index = current();
-    if (index < 0) throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0) throw Error(message::kNoCurrentEntry);
     return entries_.at(index);
 }
 

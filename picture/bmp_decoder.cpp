@@ -108,8 +108,8 @@ DibHeader readDibHeader(QByteArrayView dib, bool icon) {
     header.topDown = storedHeight < 0;
     header.height = storedHeight < 0 ? -storedHeight : storedHeight;
     if (icon) header.height /= 2;
-    if (header.width <= 0 || header.height <= 0 || header.width * header.height > kMaxPicturePixels)
-        throwBitmapNotValid();
+    if (header.width <= 0 || header.height <= 0) throwBitmapNotValid();
+    if (header.width * header.height > kMaxPicturePixels) throwBitmapTooLarge();
 
     if (!isKnownDepth(header.bits)) throwBitmapNotValid();
     switch (header.compression) {

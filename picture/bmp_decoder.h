@@ -19,12 +19,11 @@ namespace vm {
 //     otherwise its alpha counts and the picture is drawn over white. The fourth byte of a
 //     32-bit picture without bit fields is not alpha.
 //
-// Throws vm::Error "Bitmap image is not valid" for anything else: a damaged or truncated file,
-// a header, depth or compression it does not read, more than kMaxPicturePixels pixels, or
-// pixel data that cannot fill the size the header claims. Such files are refused before the
-// picture is allocated: uncompressed rows must all be in the file, and a run-length picture
-// may claim no more pixels than its data could encode in runs (each two-byte code yields at
-// most 255 pixels).
+// Throws vm::Error message::kPictureTooLarge for more than kMaxPicturePixels pixels, and
+// message::kPictureDamaged for anything else: a damaged or truncated file, a header, depth or
+// compression it does not read, or pixel data that cannot fill the size the header claims. Such files are refused
+// before the picture is allocated: uncompressed rows must all be in the file, and a run-length picture may claim no
+// more pixels than its data could encode in runs (each two-byte code yields at most 255 pixels).
 QImage decodeBmp(QByteArrayView bytes);
 
 // Decodes the picture of an icon entry stored as a bitmap: the information header, palette,

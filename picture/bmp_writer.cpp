@@ -1,6 +1,7 @@
 #include "picture/bmp_writer.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 
 #include <QtEndian>
 
@@ -42,8 +43,7 @@ QByteArray encodeBmp(const CanvasRows& rows) {
     // Both sizes are 32-bit fields of the file header.
     if (rows.width < 0 || rows.height < 0 ||
         imageBytes > std::int64_t{std::numeric_limits<std::uint32_t>::max()} - kPixelOffset) {
-        throw Error(
-            QStringLiteral("A picture of %1 x %2 pixels cannot be written as BMP").arg(rows.width).arg(rows.height));
+        throw Error(message::bmpCannotHold(rows.width, rows.height));
     }
 
     QByteArray file(static_cast<qsizetype>(kPixelOffset + imageBytes), Qt::Uninitialized);

@@ -78,7 +78,8 @@ void checkPngChunks(QByteArrayView png) {
             const qint64 width = bigU32(png, at + 8);
             const qint64 height = bigU32(png, at + 12);
             // Divided, not multiplied: two 32-bit sizes can overflow the product.
-            if (width == 0 || height == 0 || width > kMaxPicturePixels / height) throwBitmapNotValid();
+            if (width == 0 || height == 0) throwBitmapNotValid();
+            if (width > kMaxPicturePixels / height) throwBitmapTooLarge();
             first = false;
         }
         if (type == "IEND") return;

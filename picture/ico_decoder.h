@@ -14,8 +14,9 @@ namespace vm {
 // that claims more bytes than the entry holds, a missing end chunk, or a picture header of
 // more than kMaxPicturePixels pixels is refused first.
 //
-// Throws vm::Error "Bitmap image is not valid" for a damaged directory, an entry outside the
-// file, or an entry that cannot be read in full.
+// Throws vm::Error message::kPictureDamaged for a damaged directory, an entry outside the
+// file, or an entry that cannot be read in full; message::kPictureTooLarge for an entry of more
+// than kMaxPicturePixels pixels.
 QImage decodeIco(QByteArrayView bytes);
 
 }  // namespace vm

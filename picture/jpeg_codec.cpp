@@ -6,6 +6,7 @@
 #include "picture/pixel_buffer.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -64,8 +65,33 @@ void installErrorManager(ErrorManager& err) {
     err.pub.emit_message = onMessage;
 }
 
-[[noreturn]] void throwJpegError(int code) {
-    throw Error(QStringLiteral("JPEG error #%1").arg(code));
+// libjpeg's own words for its last error or warning, from its message table.
+QString libjpegText(j_common_ptr cinfo) {
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    return QString::fromLatin1(text);
+}
+
+// The errors of a valid JPEG that libjpeg does not read (12-bit samples, lossless or
+// hierarchical coding, more than 65500 pixels a side ...), as opposed to a damaged one.
+bool isUnsupportedKind(int code) {
+    switch (code) {
+        case JERR_ARITH_NOTIMPL:
+        case JERR_BAD_PRECISION:
+        case JERR_CCIR601_NOTIMPL:
+        case JERR_COMPONENT_COUNT:
+        case JERR_CONVERSION_NOTIMPL:
+        case JERR_EMPTY_IMAGE:
+        case JERR_FRACT_SAMPLE_NOTIMPL:
+        case JERR_IMAGE_TOO_BIG:
+        case JERR_NOTIMPL:
+        case JERR_NOT_COMPILED:
+        case JERR_SOF_UNSUPPORTED:
+        case JERR_WIDTH_OVERFLOW:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // ---- decoding ----
@@ -89,6 +115,8 @@ int refusalCode(JpegStructure structure) {
 struct Decoder {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
+    // The reason when the program refuses the file itself, before libjpeg would decode it.
+    const QString* refusal = nullptr;
     bool cmyk = false;
     bool adobeInverted = false;
 
@@ -102,11 +130,15 @@ bool startPhase(Decoder& d, const QByteArray& bytes) {
     jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.cinfo, TRUE);
-    if (static_cast<unsigned long long>(d.cinfo.image_width) * d.cinfo.image_height > kMaxPixels)
+    if (static_cast<unsigned long long>(d.cinfo.image_width) * d.cinfo.image_height > kMaxPixels) {
+        d.refusal = &message::kPictureTooLarge;
         ERREXIT1(&d.cinfo, JERR_IMAGE_TOO_BIG, JPEG_MAX_DIMENSION);
+    }
     // Checked before anything the size of the picture is allocated: a file whose data cannot
     // make the picture it claims is refused in the time it takes to walk its markers.
-    if (const int code = refusalCode(judgeJpegStructure(bytes))) ERREXIT(&d.cinfo, code);
+    const JpegStructure structure = judgeJpegStructure(bytes);
+    if (structure == JpegStructure::TooMuchWork) d.refusal = &message::kPictureTooMuchWork;
+    if (const int code = refusalCode(structure)) ERREXIT(&d.cinfo, code);
     d.cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.adobeInverted = d.cinfo.saw_Adobe_marker;
     // CMYK has 4 bytes per pixel like BGRX, so it is decoded into the picture's own rows and
@@ -161,6 +193,18 @@ private:
     QImage& picture_;
     OrientationSteps steps_;
 };
+
+// Why the decoder stopped: the program's reason, with libjpeg's words where they tell more.
+[[noreturn]] void throwDecodeFailure(Decoder& d) {
+    if (d.refusal) throw Error(*d.refusal);
+    const int code = d.err.pub.msg_code;
+    if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE) throw Error(message::kOutOfMemory);
+    const QString detail = libjpegText(reinterpret_cast<j_common_ptr>(&d.cinfo));
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JERR_INPUT_EOF)
+        throw Error(message::withLibjpegDetail(message::kPictureTruncated, detail));
+    if (isUnsupportedKind(code)) throw Error(message::withLibjpegDetail(message::kJpegUnsupported, detail));
+    throw Error(message::withLibjpegDetail(message::kPictureDamaged, detail));
+}
 
 bool readRowsPhase(Decoder& d, RowTarget& target) {
     if (setjmp(d.err.jump)) return false;
@@ -233,6 +277,15 @@ struct Encoder {
     }
 };
 
+[[noreturn]] void throwEncodeFailure(Encoder& e, const CanvasRows& rows) {
+    const int code = e.err.pub.msg_code;
+    if (code == JERR_EMPTY_IMAGE || code == JERR_IMAGE_TOO_BIG)
+        throw Error(message::jpegCannotHold(rows.width, rows.height));
+    if (code == JERR_OUT_OF_MEMORY) throw Error(message::kOutOfMemory);
+    throw Error(
+        message::withLibjpegDetail(message::kJpegEncoderFailed, libjpegText(reinterpret_cast<j_common_ptr>(&e.cinfo))));
+}
+
 bool encodePhase(Encoder& e, const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {
     if (setjmp(e.err.jump)) return false;
     jpeg_compress_struct& cinfo = e.cinfo;
@@ -274,14 +327,14 @@ DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation) {
     Decoder decoder;
     installErrorManager(decoder.err);
     decoder.cinfo.err = &decoder.err.pub;
-    if (!startPhase(decoder, fileBytes)) throwJpegError(decoder.err.pub.msg_code);
+    if (!startPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
 
     QImage image =
         allocateRgb32(static_cast<int>(decoder.cinfo.output_width), static_cast<int>(decoder.cinfo.output_height));
-    if (image.isNull()) throwJpegError(JERR_OUT_OF_MEMORY);
+    if (image.isNull()) throw Error(message::kOutOfMemory);
     const OrientationSteps steps = orientationSteps(orientation);
     RowTarget target(image, steps);
-    if (!readRowsPhase(decoder, target)) throwJpegError(decoder.err.pub.msg_code);
+    if (!readRowsPhase(decoder, target)) throwDecodeFailure(decoder);
     return DecodedPicture(std::move(image), steps.swapAxes);
 }
 
@@ -289,7 +342,7 @@ QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarke
     Encoder encoder;
     installErrorManager(encoder.err);
     encoder.cinfo.err = &encoder.err.pub;
-    if (!encodePhase(encoder, rows, quality, markers)) throwJpegError(encoder.err.pub.msg_code);
+    if (!encodePhase(encoder, rows, quality, markers)) throwEncodeFailure(encoder, rows);
     const std::size_t size = encoder.out.capacity - encoder.out.pub.free_in_buffer;
     return QByteArray(reinterpret_cast<const char*>(encoder.out.data), static_cast<qsizetype>(size));
 }

@@ -10,17 +10,20 @@
 
 namespace vm {
 
-// The one place that calls libjpeg. Every libjpeg error becomes a vm::Error with the text
-// "JPEG error #<code>"; nothing leaks on any path.
+// The one place that calls libjpeg. Every failure becomes a vm::Error whose text is a reason
+// from core/messages.h, with libjpeg's own message after it where that tells more (see
+// message::withLibjpegDetail); the caller names the file. Nothing leaks on any path.
 
 // Decodes a whole JPEG file held in memory into a QImage::Format_RGB32 picture at full size:
 // baseline and progressive, colour and grayscale, CMYK and YCCK (Adobe-inverted or not).
-// A picture larger than the program accepts (over 2^28 pixels: JERR_IMAGE_TOO_BIG, refused
+// A picture larger than the program accepts (over 2^28 pixels: kPictureTooLarge, refused
 // before anything is allocated), data that ends early (the file: JWRN_JPEG_EOF, or a scan
 // before the picture is complete: JWRN_HIT_MARKER; also a component that never gets its DC
-// values), and a picture that would cost far more work than its data can be worth
-// (JERR_IMAGE_TOO_BIG) are errors, the last three found from the markers before decoding;
-// other warnings are ignored.
+// values: kPictureTruncated), and a picture that would cost far more work than its data can be
+// worth (kPictureTooMuchWork) are errors, the last three found from the markers before
+// decoding; other warnings are ignored. A kind of JPEG libjpeg does not read (12-bit samples,
+// lossless, more than 65500 pixels a side) is kJpegUnsupported, no memory kOutOfMemory, any
+// other error kPictureDamaged.
 QImage decodeJpeg(const QByteArray& fileBytes);
 
 // The same, made upright as an EXIF orientation says (see picture/orientation.h): flipped while
@@ -31,7 +34,8 @@ DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation);
 // TRUE), the floating-point DCT, 2x2 luminance sampling, density unit 0 at 1:1, no other
 // marker but markers, written in their order right after the JFIF marker. quality is passed to
 // libjpeg as given (it limits it to 1..100). Rows are asked for top to bottom, once each, and
-// each is used before the next one is asked for.
+// each is used before the next one is asked for. A size JPEG cannot hold (0, or over 65500
+// pixels a side) fails with message::jpegCannotHold; an error a row throws passes unchanged.
 QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers = {});
 
 }  // namespace vm

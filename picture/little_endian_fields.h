@@ -11,8 +11,13 @@
 
 namespace vm {
 
+// The refusals of the BMP and icon decoders, as reasons: the loader names the file.
 [[noreturn]] inline void throwBitmapNotValid() {
-    throw Error(message::kBitmapNotValid);
+    throw Error(message::kPictureDamaged);
+}
+
+[[noreturn]] inline void throwBitmapTooLarge() {
+    throw Error(message::kPictureTooLarge);
 }
 
 inline quint16 u16(QByteArrayView bytes, qint64 at) {

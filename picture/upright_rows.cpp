@@ -1,6 +1,7 @@
 #include "picture/upright_rows.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "picture/transpose.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace vm {
 UprightRows::UprightRows(DecodedPicture picture) : picture_(std::move(picture)) {
     if (!picture_.axesSwapped()) return;
     band_ = QImage(picture_.width(), kBandRows, QImage::Format_RGB32);
-    if (band_.isNull()) throw Error(QStringLiteral("Out of memory"));
+    if (band_.isNull()) throw Error(message::kOutOfMemory);
 }
 
 const unsigned char* UprightRows::row(int y) {

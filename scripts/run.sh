@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program from a folder of its own, where it
-# keeps settings.ini and list.txt and finds Help.chm (default: ~/.local/share/vistamark). It
-# also puts the program into the desktop's menu under Graphics, with its icon at every size the
-# desktop asks for.
+# Installs what is missing, the help viewer included, builds, and starts the program from a folder
+# of its own, where it keeps settings.ini and list.txt and finds Help.chm (default:
+# ~/.local/share/vistamark). It also puts the program into the desktop's menu under Graphics,
+# with its icon at every size the desktop asks for.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install_deps.sh"
+# What the desktop needs to open Help.chm on F1, and the home page and mail links: xdg-open and a
+# CHM viewer. Only here: building and testing need neither.
+viewers=()
+for p in xdg-utils xchm; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || viewers+=("$p")
+done
+if ((${#viewers[@]})); then
+    echo "installing: ${viewers[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${viewers[@]}"
+fi
 bash "$here/scripts/build.sh"
 build="$here/${BUILD_DIR:-build}"
 home_dir=${VISTAMARK_HOME:-$HOME/.local/share/vistamark}

@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/integer_syntax.h"
+#include "core/messages.h"
 #include "picture/bmp_writer.h"
 #include "picture/exif_data.h"
 #include "picture/file_name.h"
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <QFile>
+
+#include <new>
 
 namespace vm {
 
@@ -36,29 +39,46 @@ void copyFileTime(const QString& from, const QString& to) {
     ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
 }
 
+// The bytes of the stamped picture for the file at output. Whatever stops them being made is
+// reported with the file's name; the file itself is not touched.
+template <typename Make>
+QByteArray stampedBytes(const QString& output, Make make) {
+    try {
+        return make();
+    } catch (const Error& e) {
+        throw Error(message::cannotSavePicture(output, e.message()));
+    } catch (const std::bad_alloc&) {
+        throw Error(message::cannotSavePicture(output, message::kOutOfMemory));
+    }
+}
+
 }  // namespace
 
 int jpegQualityFromLevel(const QString& level) {
     const std::optional<int> q = parseInteger(level);
-    if (!q) throw Error(QStringLiteral("'%1' is not a valid integer value").arg(level));
+    if (!q) throw Error(message::levelNotWholeNumber(level));
     return *q & 0xFF;
 }
 
 void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level,
                        KeptFromSource keep) {
-    const StampedCanvas canvas(preview, label);
-    const int quality = jpegQualityFromLevel(level);
-    const QByteArray bytes =
-        encodeJpeg(canvas.rows(), quality, keep.metadata ? keptMarkers(preview) : QList<JpegMarker>{});
     const QString output = outputName(fileName, QStringLiteral(".jpg"));
+    const QByteArray bytes = stampedBytes(output, [&] {
+        const StampedCanvas canvas(preview, label);
+        const int quality = jpegQualityFromLevel(level);
+        return encodeJpeg(canvas.rows(), quality, keep.metadata ? keptMarkers(preview) : QList<JpegMarker>{});
+    });
     writeFileAtomically(output, bytes);
     if (keep.fileTime) copyFileTime(preview.sourcePath(), output);
 }
 
 void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview, KeptFromSource keep) {
-    const StampedCanvas canvas(preview, label);
     const QString output = outputName(fileName, QStringLiteral(".bmp"));
-    writeFileAtomically(output, encodeBmp(canvas.rows()));
+    const QByteArray bytes = stampedBytes(output, [&] {
+        const StampedCanvas canvas(preview, label);
+        return encodeBmp(canvas.rows());
+    });
+    writeFileAtomically(output, bytes);
     if (keep.fileTime) copyFileTime(preview.sourcePath(), output);
 }
 

@@ -9,7 +9,10 @@
 namespace vm {
 
 // Burn the stamp into the preview's picture and write it under fileName with its extension
-// replaced. The file is replaced whole or not at all. Errors are thrown as vm::Error.
+// replaced. The file is replaced whole or not at all. Errors are thrown as vm::Error naming the
+// output file: message::cannotSavePicture when the picture cannot be made (no picture, no
+// memory, a size the format cannot hold, a level that is not a whole number), the messages of
+// writeFileAtomically when it cannot be written.
 
 // What an output keeps of its source, the preview's picture file, besides its pixels. Nothing
 // unless the user asked for it: then outputs stay byte for byte as they always were.
@@ -32,7 +35,8 @@ void exportStampedJpeg(const QString& fileName, const StampLabel& label, const P
 void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview,
                       KeptFromSource keep = {});
 
-// The quality libjpeg is given for a level text; throws as ExportStampedJpeg does.
+// The quality libjpeg is given for a level text; throws vm::Error with the reason
+// message::levelNotWholeNumber for a level that is not a whole number.
 int jpegQualityFromLevel(const QString& level);
 
 }  // namespace vm

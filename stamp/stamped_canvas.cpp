@@ -1,6 +1,7 @@
 #include "stamp/stamped_canvas.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "stamp/stamp_painter.h"
 
 #include <QPainter>
@@ -18,7 +19,7 @@ DecodedPicture canvasPicture(const Preview& preview) {
     if (picture.isNull() || (picture.size() == preview.size() && picture.pixels().format() == QImage::Format_RGB32))
         return picture;
     QImage canvas(preview.width(), preview.height(), QImage::Format_RGB32);
-    if (canvas.isNull()) throw Error(QStringLiteral("Out of memory"));
+    if (canvas.isNull()) throw Error(message::kOutOfMemory);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     painter.drawImage(0, 0, picture.region(QRect(QPoint(0, 0), picture.size())));
@@ -33,7 +34,7 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
       height_(preview.height()),
       hasPicture_(!preview.picture().isNull()),
       base_(canvasPicture(preview)) {
-    if (width_ <= 0 || height_ <= 0) throw Error(QStringLiteral("Invalid picture size"));
+    if (width_ <= 0 || height_ <= 0) throw Error(message::kNoPictureShown);
     whiteRow_.assign(static_cast<size_t>(width_) * 4, 0xFF);
 
     const QPoint textPos(label.labelLeft() - preview.origin().x(), label.labelTop() - preview.origin().y());
@@ -45,7 +46,7 @@ StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
 
     stripTop_ = static_cast<int>(top);
     strip_ = QImage(width_, static_cast<int>(bottom - top), QImage::Format_RGB32);
-    if (strip_.isNull()) throw Error(QStringLiteral("Out of memory"));
+    if (strip_.isNull()) throw Error(message::kOutOfMemory);
     for (int y = 0; y < strip_.height(); ++y) std::memcpy(strip_.scanLine(y), baseRow(stripTop_ + y), whiteRow_.size());
     QPainter painter(&strip_);
     drawStampText(painter, QPoint(textPos.x(), textPos.y() - stripTop_), label.text(), label.font());

@@ -5,30 +5,35 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace vm {
 
 namespace {
 const char kHomePage[] = "https://vistamark.example.org/";
-const char kMailLink[] = "mailto:support@vistamark.example.org";
+const char kMailAddress[] = "support@vistamark.example.org";
 }  // namespace
 
-void openHelp(Dialogs& dialogs, const QString& programFolder) {
+bool openWithDesktop(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+void openHelp(Dialogs& dialogs, const QString& programFolder, const OpenUrl& open) {
     const QString path = helpFilePath(programFolder);
     if (!QFileInfo(path).isFile()) {
         dialogs.warn(message::kHelpFileMissing);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!open(QUrl::fromLocalFile(path))) dialogs.warn(message::noHelpViewer(path));
 }
 
-void openHomePage() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage)));
+void openHomePage(Dialogs& dialogs, const OpenUrl& open) {
+    const QString address = QString::fromLatin1(kHomePage);
+    if (!open(QUrl(address))) dialogs.warn(message::noWebBrowser(address));
 }
 
-void openMailLink() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMailLink)));
+void openMailLink(Dialogs& dialogs, const OpenUrl& open) {
+    const QString address = QString::fromLatin1(kMailAddress);
+    if (!open(QUrl(QStringLiteral("mailto:") + address))) dialogs.warn(message::noMailProgram(address));
 }
 
 }  // namespace vm

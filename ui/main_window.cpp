@@ -171,10 +171,8 @@ void MainWindow::focusList() {
 void MainWindow::guarded(const std::function<void()>& command) {
     try {
         command();
-    } catch (const Error& error) {
-        dialogs_->showError(errorReportText(error.message()));
     } catch (const std::exception& error) {
-        dialogs_->showError(errorReportText(QString::fromLocal8Bit(error.what())));
+        dialogs_->showError(errorReportText(errorMessage(error)));
     }
 }
 
@@ -230,10 +228,10 @@ void MainWindow::openHelp() {
     guarded([this] { vm::openHelp(*dialogs_, ws_.programFolder); });
 }
 void MainWindow::openHomePage() {
-    guarded([] { vm::openHomePage(); });
+    guarded([this] { vm::openHomePage(*dialogs_); });
 }
 void MainWindow::writeMail() {
-    guarded([] { openMailLink(); });
+    guarded([this] { openMailLink(*dialogs_); });
 }
 
 void MainWindow::saveStampedPictureAs() {

@@ -5,18 +5,32 @@
 #include "ui/picture_open_dialog.h"
 #include "ui/stamp_font_dialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace vm {
 
 namespace {
 
+// Wide enough for the window manager to show the title whole beside its buttons, and for a
+// message with a long path to wrap into a few lines instead of a tall narrow column.
+constexpr int kMessageBoxMinWidth = 420;
+
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, kProgramTitle, text, buttons, owner);
     box.setDefaultButton(defaultButton);
+    // The box sizes itself to its layout's minimum width on every show, so the width is asked
+    // for there: a spacer across the bottom row.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(kMessageBoxMinWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box.exec();
 }
 
@@ -75,6 +89,11 @@ std::optional<Dialogs::FontChoice> QtDialogs::chooseFont(const FontChoice& initi
     StampFontDialog dialog(owner_, initial, sample);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.choice();
+}
+
+bool installRussianQtTexts(QTranslator& translator) {
+    if (!translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    return QApplication::installTranslator(&translator);
 }
 
 }  // namespace vm

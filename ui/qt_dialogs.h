@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 
+class QTranslator;
 class QWidget;
 
 namespace vm {
@@ -25,5 +26,10 @@ public:
 private:
     QWidget* owner_;
 };
+
+// Qt's own texts (the buttons of message boxes, the file and colour dialogs) in Russian like the
+// program's, whatever language the desktop speaks: loads Qt's Russian translation into
+// translator and installs it. False when the translation is not on the machine.
+bool installRussianQtTexts(QTranslator& translator);
 
 }  // namespace vm

@@ -25,7 +25,7 @@ protected:
             writeFileAtomically(path, "new bytes");
             ADD_FAILURE() << "the write was not refused";
         } catch (const Error& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+            EXPECT_EQ(e.message(), QStringLiteral("Не удалось записать файл \"%1\": %2.").arg(path, reason));
         }
         EXPECT_EQ(contents(), before);
     }
@@ -54,7 +54,7 @@ TEST_F(AtomicFile, ReadOnlyFileIsRefusedEvenForRoot) {
     const QString path = pathOf("settings.ini");
     writeBytes(path, "old bytes");
     ModeGuard readOnly(path, 0444);
-    expectRefused(path, "Permission denied");
+    expectRefused(path, "файл защищён от записи");
     EXPECT_EQ(readBytes(path), "old bytes");
 }
 
@@ -62,15 +62,15 @@ TEST_F(AtomicFile, ReadOnlyFolderIsRefusedEvenForRoot) {
     const QString existing = pathOf("settings.ini");
     writeBytes(existing, "old bytes");
     ModeGuard readOnly(folder(), 0555);
-    expectRefused(existing, "Permission denied");
-    expectRefused(pathOf("list.txt"), "Permission denied");
+    expectRefused(existing, "папка защищена от записи");
+    expectRefused(pathOf("list.txt"), "папка защищена от записи");
     EXPECT_EQ(readBytes(existing), "old bytes");
 }
 
 TEST_F(AtomicFile, MissingFolderAndFolderInPlaceOfTheFileAreRefused) {
-    expectRefused(pathOf("missing/settings.ini"), "No such file or directory");
+    expectRefused(pathOf("missing/settings.ini"), "папки, в которую записывается файл, нет");
     ASSERT_TRUE(QDir(folder()).mkdir("list.txt"));
-    expectRefused(pathOf("list.txt"), "Is a directory");
+    expectRefused(pathOf("list.txt"), "это папка, а не файл");
 }
 
 // A full disk cannot be had in a test; a file size limit makes write() fail the same way,
@@ -91,7 +91,7 @@ TEST_F(AtomicFile, WriteFailingPartWayLeavesTheOldFileIntact) {
         writeFileAtomically(path, QByteArray(100000, 'x'));
     } catch (const Error& e) {
         refused = true;
-        EXPECT_EQ(e.message(), QStringLiteral("Cannot create file \"%1\". File too large").arg(path));
+        EXPECT_EQ(e.message(), QStringLiteral("Не удалось записать файл \"%1\": файл слишком велик.").arg(path));
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);

@@ -98,7 +98,8 @@ TEST_F(ListFile, MissingFileCannotBeOpened) {
         loadListFile(path());
         ADD_FAILURE() << "a missing file was loaded";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path()));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Не удалось открыть файл \"%1\": нет такого файла или папки.").arg(path()));
     }
 }
 

@@ -1,5 +1,4 @@
 #include "list/list_drop.h"
-#include "core/messages.h"
 #include "tests/list/workspace_fixture.h"
 
 #include <sys/stat.h>
@@ -146,8 +145,11 @@ TEST_F(ListDropTest, PictureThatCannotBeLoadedIsLeftOutAndTheRestStillCome) {
     EXPECT_EQ(ws_.list.entries(), QStringList({first_, good}));
     EXPECT_EQ(ws_.session.currentPicture, alsoBroken);  // the add command names it before it fails
     EXPECT_EQ(ws_.preview.size(), QSize(24, 12));
-    EXPECT_FALSE(outcome.firstFailure.isEmpty());
-    EXPECT_NE(outcome.firstFailure, message::kBitmapNotValid);  // the first failure is the JPEG's
+    // The first failure is the JPEG's.
+    EXPECT_EQ(outcome.firstFailure,
+              QStringLiteral("Не удалось открыть картинку JPEG \"%1\": файл повреждён или это картинка другого формата "
+                             "(libjpeg: Not a JPEG file: starts with 0x6e 0x6f).")
+                  .arg(broken));
     EXPECT_EQ(outcome.ignored, 0);
 }
 

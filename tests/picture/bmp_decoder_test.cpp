@@ -1,5 +1,7 @@
 #include "picture/bmp_decoder.h"
 
+#include "core/messages.h"
+
 #include "tests/picture/bitmap_builders.h"
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/picture/peak_memory.h"
@@ -24,7 +26,8 @@ using test::Dib;
 using test::errorOf;
 using test::packRows;
 
-const std::string kNotValid = "Bitmap image is not valid";
+const std::string kNotValid = message::kPictureDamaged.toStdString();
+const std::string kTooLarge = message::kPictureTooLarge.toStdString();
 
 using Rows = std::vector<std::vector<std::uint32_t>>;
 using Colours = std::vector<std::vector<QRgb>>;
@@ -299,6 +302,7 @@ QByteArray withLe16(QByteArray bytes, int at, std::uint16_t value) {
 struct Damaged {
     const char* name;
     QByteArray file;
+    std::string error = kNotValid;
 };
 
 Dib good24() {
@@ -333,10 +337,10 @@ std::vector<Damaged> damagedCases() {
         {"width 0", withLe32(g24, 18, 0)},
         {"negative width", withLe32(g24, 18, std::uint32_t(-5))},
         {"height 0", withLe32(g24, 22, 0)},
-        {"height -2^31", withLe32(g24, 22, 0x80000000)},
+        {"height -2^31", withLe32(g24, 22, 0x80000000), kTooLarge},
         {"OS/2 width 0", bmpFile({12, 0, 3, 24, BiRgb, 0, {}, {}, QByteArray(48, '\0')})},
-        {"width and height 2^31 - 1", withLe32(withLe32(g24, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF)},
-        {"one pixel over the cap", withLe32(withLe32(g24, 18, 16385), 22, 16384)},
+        {"width and height 2^31 - 1", withLe32(withLe32(g24, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF), kTooLarge},
+        {"one pixel over the cap", withLe32(withLe32(g24, 18, 16385), 22, 16384), kTooLarge},
         {"depth 0", withLe16(g24, 28, 0)},
         {"depth 3", withLe16(g24, 28, 3)},
         {"depth 64", withLe16(g24, 28, 64)},
@@ -385,7 +389,7 @@ std::vector<Damaged> damagedCases() {
 TEST(BmpDecoder, DamagedFilesAreNotValid) {
     for (const Damaged& c : damagedCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf([&] { decodeBmp(c.file); }).toStdString(), kNotValid);
+        EXPECT_EQ(errorOf([&] { decodeBmp(c.file); }).toStdString(), c.error);
     }
 }
 
@@ -431,7 +435,7 @@ TEST(BmpDecoder, HostileFilesAreRefusedWithoutAllocating) {
         QElapsedTimer timer;
         timer.start();
         const qint64 growth =
-            test::peakGrowthMegabytes([&] { EXPECT_EQ(errorOf([&] { decodeBmp(c.file); }).toStdString(), kNotValid); });
+            test::peakGrowthMegabytes([&] { EXPECT_EQ(errorOf([&] { decodeBmp(c.file); }).toStdString(), c.error); });
         EXPECT_LT(timer.elapsed(), 50);
         EXPECT_LT(growth, 16);
     }

@@ -51,7 +51,7 @@ TEST(CodecBmp, SizesTheHeaderCannotHoldAreRefused) {
                                   return nullptr;
                               }};
         EXPECT_EQ(test::errorOf([&] { encodeBmp(rows); }),
-                  QStringLiteral("A picture of %1 x %2 pixels cannot be written as BMP").arg(c.width).arg(c.height));
+                  QStringLiteral("картинка %1 × %2 пикселей не помещается в файл BMP").arg(c.width).arg(c.height));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "picture/jpeg_codec.h"
 
+#include "core/messages.h"
+
 #include "tests/picture/codec_jpeg_markers.h"
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/picture/peak_memory.h"
@@ -7,7 +9,6 @@
 #include "tests/support/upright_reference.h"
 
 #include <gtest/gtest.h>
-#include <jerror.h>
 #include <QRandomGenerator>
 
 namespace vm {
@@ -18,9 +19,13 @@ using test::errorOf;
 using test::gradientPicture;
 using test::maxChannelDifference;
 
-QString jpegError(int code) {
-    return QStringLiteral("JPEG error #%1").arg(code);
+QString withLibjpeg(const QString& reason, const char* words) {
+    return message::withLibjpegDetail(reason, QString::fromLatin1(words));
 }
+
+// The file ends, or a scan ends before the picture is complete.
+const QString kFileCut = withLibjpeg(message::kPictureTruncated, "Premature end of JPEG file");
+const QString kScanCut = withLibjpeg(message::kPictureTruncated, "Corrupt JPEG data: premature end of data segment");
 
 QImage grayscale(const QImage& image) {
     QImage gray = image;
@@ -115,33 +120,46 @@ TEST(CodecJpegDecode, CmykAndYcckColours) {
     }
 }
 
-TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
+// Each refusal gives the reason and libjpeg's own words for what it found.
+TEST(CodecJpegDecode, DamagedDataFailsWithTheReasonAndLibjpegWords) {
     const QImage source = gradientPicture(61, 45);
     const QByteArray baseline = encodeJpeg(test::rowsOf(source), 90);
     const QByteArray progressive = referenceJpeg(source, {"-progressive"});
     QByteArray noise(1000, Qt::Uninitialized);
     QRandomGenerator random(42);
     for (char& b : noise) b = char(random.bounded(0xFF));  // never 0xFF, so never an SOI
+    // The frame's sample precision, and its kind, changed: libjpeg reads 8-bit Huffman-coded
+    // frames only.
+    const qsizetype frame = baseline.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    QByteArray twelveBit = baseline;
+    twelveBit[frame + 4] = 12;
+    QByteArray lossless = baseline;
+    lossless[frame + 1] = char(0xC3);
 
     struct Case {
         const char* name;
         QByteArray bytes;
-        int code;
+        QString error;
     };
     const Case cases[] = {
-        {"empty", QByteArray(), JERR_INPUT_EMPTY},
-        {"random bytes", noise, JERR_NO_SOI},
-        {"cut inside the headers", baseline.left(100), JWRN_JPEG_EOF},
-        {"cut inside the scan", baseline.left(baseline.size() / 2), JWRN_JPEG_EOF},
-        {"end marker missing", baseline.chopped(2), JWRN_JPEG_EOF},
-        {"progressive cut between scans", progressive.left(progressive.size() / 2), JWRN_JPEG_EOF},
+        {"empty", QByteArray(), withLibjpeg(message::kPictureDamaged, "Empty input file")},
+        {"random bytes", noise,
+         message::kPictureDamaged + QString::asprintf(" (libjpeg: Not a JPEG file: starts with 0x%02x 0x%02x)",
+                                                      uchar(noise[0]), uchar(noise[1]))},
+        {"cut inside the headers", baseline.left(100), kFileCut},
+        {"cut inside the scan", baseline.left(baseline.size() / 2), kFileCut},
+        {"end marker missing", baseline.chopped(2), kFileCut},
+        {"progressive cut between scans", progressive.left(progressive.size() / 2), kFileCut},
         // The file ends properly, but its scan holds fewer rows than the header claims.
-        {"scan shorter than the frame", test::withClaimedSize(baseline, 61, 90), JWRN_HIT_MARKER},
-        {"progressive scans shorter than the frame", test::withClaimedSize(progressive, 61, 90), JWRN_HIT_MARKER},
+        {"scan shorter than the frame", test::withClaimedSize(baseline, 61, 90), kScanCut},
+        {"progressive scans shorter than the frame", test::withClaimedSize(progressive, 61, 90), kScanCut},
+        {"12-bit samples", twelveBit, withLibjpeg(message::kJpegUnsupported, "Unsupported JPEG data precision 12")},
+        {"lossless", lossless, withLibjpeg(message::kJpegUnsupported, "Unsupported JPEG process: SOF type 0xc3")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf([&] { decodeJpeg(c.bytes); }), jpegError(c.code));
+        EXPECT_EQ(errorOf([&] { decodeJpeg(c.bytes); }).toStdString(), c.error.toStdString());
     }
 }
 
@@ -165,18 +183,18 @@ TEST(CodecJpegDecode, ClaimedSizeIsCappedBeforeAnyAllocation) {
         const char* name;
         const QByteArray& jpeg;
         int width, height;
-        int code;
+        const QString& error;
     };
     const Case cases[] = {
-        {"baseline 60000 x 60000", baseline, 60000, 60000, JERR_IMAGE_TOO_BIG},
-        {"progressive 60000 x 60000", progressive, 60000, 60000, JERR_IMAGE_TOO_BIG},
-        {"one row over the cap", baseline, 16384, 16385, JERR_IMAGE_TOO_BIG},
+        {"baseline 60000 x 60000", baseline, 60000, 60000, message::kPictureTooLarge},
+        {"progressive 60000 x 60000", progressive, 60000, 60000, message::kPictureTooLarge},
+        {"one row over the cap", baseline, 16384, 16385, message::kPictureTooLarge},
         // At the cap the picture is accepted; its scan then runs out of data.
-        {"exactly the cap", baseline, 16384, 16384, JWRN_HIT_MARKER},
+        {"exactly the cap", baseline, 16384, 16384, kScanCut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf([&] { decodeJpeg(test::withClaimedSize(c.jpeg, c.width, c.height)); }), jpegError(c.code));
+        EXPECT_EQ(errorOf([&] { decodeJpeg(test::withClaimedSize(c.jpeg, c.width, c.height)); }), c.error);
     }
 }
 
@@ -189,19 +207,19 @@ TEST(CodecJpegDecode, HostileFilesAreRefusedBeforeDecoding) {
     struct Case {
         const char* name;
         QByteArray bytes;
-        int code;
+        const QString& error;
     };
     const Case cases[] = {
-        {"arithmetic-coded 2^28 pixels on a two-byte scan", test::arithmeticBomb(), JERR_IMAGE_TOO_BIG},
-        {"progressive with end-of-band runs and no DC scan", test::endOfBandBomb(), JWRN_HIT_MARKER},
-        {"progressive ending after one component's scan", test::oneComponentBomb(), JWRN_HIT_MARKER},
-        {"a DC scan with less than a bit a block", shortDcScan, JWRN_HIT_MARKER},
-        {"thousands of passes over every block", test::manyScansBomb(), JERR_IMAGE_TOO_BIG},
+        {"arithmetic-coded 2^28 pixels on a two-byte scan", test::arithmeticBomb(), message::kPictureTooMuchWork},
+        {"progressive with end-of-band runs and no DC scan", test::endOfBandBomb(), kScanCut},
+        {"progressive ending after one component's scan", test::oneComponentBomb(), kScanCut},
+        {"a DC scan with less than a bit a block", shortDcScan, kScanCut},
+        {"thousands of passes over every block", test::manyScansBomb(), message::kPictureTooMuchWork},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 growth = test::peakGrowthMegabytes(
-            [&] { EXPECT_EQ(errorOf([&] { decodeJpeg(c.bytes); }).toStdString(), jpegError(c.code).toStdString()); });
+            [&] { EXPECT_EQ(errorOf([&] { decodeJpeg(c.bytes); }).toStdString(), c.error.toStdString()); });
         EXPECT_LT(growth, 16);
     }
 }
@@ -227,7 +245,7 @@ TEST(CodecJpegDecode, WholePicturesOfLittleDataStillOpen) {
         EXPECT_EQ(decoded.pixel(c.size.width() - 1, c.size.height() - 1), qRgb(128, 128, 128));
     }
     EXPECT_EQ(errorOf([] { decodeJpeg(test::arithmeticBomb(4096, 4097)); }).toStdString(),
-              jpegError(JERR_IMAGE_TOO_BIG).toStdString())
+              message::kPictureTooMuchWork.toStdString())
         << "one row more than a two-byte arithmetic scan may claim";
 }
 

@@ -4,7 +4,6 @@
 #include "tests/picture/codec_test_pictures.h"
 
 #include <gtest/gtest.h>
-#include <jerror.h>
 
 #include <algorithm>
 #include <array>
@@ -172,16 +171,17 @@ TEST(CodecJpegEncode, UsesEachRowBeforeAskingForTheNext) {
     EXPECT_EQ(asked, topToBottom);
 }
 
-TEST(CodecJpegEncode, ImpossibleSizesFailWithLibjpegCode) {
+// A size JPEG cannot hold is refused before any row is asked for, naming the size.
+TEST(CodecJpegEncode, ImpossibleSizesFailNamingTheSize) {
     struct Case {
         int width, height;
-        int code;
+        const char* error;
     };
     const Case cases[] = {
-        {0, 10, JERR_EMPTY_IMAGE},
-        {10, 0, JERR_EMPTY_IMAGE},
-        {70000, 1, JERR_IMAGE_TOO_BIG},
-        {-1, 1, JERR_IMAGE_TOO_BIG},
+        {0, 10, "картинку 0 × 10 пикселей нельзя сохранить в JPEG — ширина и высота должны быть от 1 до 65 500"},
+        {10, 0, "картинку 10 × 0 пикселей нельзя сохранить в JPEG — ширина и высота должны быть от 1 до 65 500"},
+        {70000, 1, "картинку 70000 × 1 пикселей нельзя сохранить в JPEG — ширина и высота должны быть от 1 до 65 500"},
+        {-1, 1, "картинку -1 × 1 пикселей нельзя сохранить в JPEG — ширина и высота должны быть от 1 до 65 500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -189,7 +189,7 @@ TEST(CodecJpegEncode, ImpossibleSizesFailWithLibjpegCode) {
                                   ADD_FAILURE() << "row asked for";
                                   return nullptr;
                               }};
-        EXPECT_EQ(test::errorOf([&] { encodeJpeg(rows, 80); }), QStringLiteral("JPEG error #%1").arg(c.code));
+        EXPECT_EQ(test::errorOf([&] { encodeJpeg(rows, 80); }).toStdString(), c.error);
     }
 }
 

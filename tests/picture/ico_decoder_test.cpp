@@ -1,5 +1,7 @@
 #include "picture/ico_decoder.h"
 
+#include "core/messages.h"
+
 #include "tests/picture/bitmap_builders.h"
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/picture/peak_memory.h"
@@ -24,7 +26,8 @@ using test::IconEntry;
 using test::packRows;
 using test::pngChunk;
 
-const std::string kNotValid = "Bitmap image is not valid";
+const std::string kNotValid = message::kPictureDamaged.toStdString();
+const std::string kTooLarge = message::kPictureTooLarge.toStdString();
 
 using Rows = std::vector<std::vector<std::uint32_t>>;
 using Colours = std::vector<std::vector<QRgb>>;
@@ -178,6 +181,7 @@ QByteArray pngIcon(const QByteArray& png) {
 struct Damaged {
     const char* name;
     QByteArray file;
+    std::string error = kNotValid;
 };
 
 std::vector<Damaged> damagedCases() {
@@ -215,7 +219,7 @@ std::vector<Damaged> damagedCases() {
          pngIcon(test::kPngSignature + pngChunk("IHDR", QByteArray(12, '\1')) + greyPixels() + pngEnd())},
         {"PNG of width 0", pngIcon(test::kPngSignature + test::pngHeaderChunk(0, 1, 0) + greyPixels() + pngEnd())},
         {"PNG over the pixel cap",
-         pngIcon(test::kPngSignature + test::pngHeaderChunk(16385, 16384, 0) + greyPixels() + pngEnd())},
+         pngIcon(test::kPngSignature + test::pngHeaderChunk(16385, 16384, 0) + greyPixels() + pngEnd()), kTooLarge},
         {"PNG without an end chunk", pngIcon(greyHeader() + greyPixels())},
         {"PNG end chunk cut", pngIcon(greyHeader() + greyPixels() + pngEnd().chopped(1))},
         {"PNG pixel data cut",
@@ -227,7 +231,7 @@ std::vector<Damaged> damagedCases() {
 TEST(IcoDecoder, DamagedFilesAreNotValid) {
     for (const Damaged& c : damagedCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf([&] { decodeIco(c.file); }).toStdString(), kNotValid);
+        EXPECT_EQ(errorOf([&] { decodeIco(c.file); }).toStdString(), c.error);
     }
     // The pieces above make a valid picture when whole.
     EXPECT_EQ(decodeIco(pngIcon(greyHeader() + greyPixels() + pngEnd())).pixel(0, 0), qRgb(128, 128, 128));
@@ -246,9 +250,10 @@ TEST(IcoDecoder, HostileFilesAreRefusedWithoutAllocating) {
         {"pixel chunk claiming 2 GiB",
          pngIcon(greyHeader() + pngChunk("IDAT", QByteArray(4, '\0'), 0x7FFFFFF0) + pngEnd())},
         {"PNG claiming 2^32 - 1 x 2^32 - 1",
-         pngIcon(test::kPngSignature + test::pngHeaderChunk(0xFFFFFFFF, 0xFFFFFFFF, 0) + greyPixels() + pngEnd())},
+         pngIcon(test::kPngSignature + test::pngHeaderChunk(0xFFFFFFFF, 0xFFFFFFFF, 0) + greyPixels() + pngEnd()),
+         kTooLarge},
         {"PNG claiming 65535 x 65535",
-         pngIcon(test::kPngSignature + test::pngHeaderChunk(65535, 65535, 0) + greyPixels() + pngEnd())},
+         pngIcon(test::kPngSignature + test::pngHeaderChunk(65535, 65535, 0) + greyPixels() + pngEnd()), kTooLarge},
         {"bitmap entry claiming 16384 x 16384 on 100 bytes",
          icoFile({{0, 0, 32, test::dibBytes({40, 16384, 2 * 16384, 32, BiRgb, 0, {}, {}, QByteArray(100, '\0')})}})},
     };
@@ -257,7 +262,7 @@ TEST(IcoDecoder, HostileFilesAreRefusedWithoutAllocating) {
         QElapsedTimer timer;
         timer.start();
         const qint64 growth =
-            test::peakGrowthMegabytes([&] { EXPECT_EQ(errorOf([&] { decodeIco(c.file); }).toStdString(), kNotValid); });
+            test::peakGrowthMegabytes([&] { EXPECT_EQ(errorOf([&] { decodeIco(c.file); }).toStdString(), c.error); });
         EXPECT_LT(timer.elapsed(), 50);
         EXPECT_LT(growth, 16);
     }

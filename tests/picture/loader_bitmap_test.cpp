@@ -63,8 +63,10 @@ TEST_F(LoaderBitmapTest, BmpAndIconOpenThroughTheProgramsDecoders) {
                             test::pngChunk("IDAT", test::storedZlib(bytesOf({0, 0}))) + test::pngChunk("IEND", {})}});
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("bomb.ico"), iconBomb)); }).toStdString(),
-              "Bitmap image is not valid");
+    const QString bomb = put(QStringLiteral("bomb.ico"), iconBomb);
+    EXPECT_EQ(errorOf([&] { loadPicture(bomb); }),
+              QStringLiteral("Не удалось открыть картинку ICO \"%1\": файл повреждён или это картинка другого формата.")
+                  .arg(bomb));
     EXPECT_LT(timer.elapsed(), 50);
 }
 
@@ -80,7 +82,10 @@ TEST_F(LoaderBitmapTest, OversizedFileIsNotReadIn) {
         QElapsedTimer timer;
         timer.start();
         EXPECT_EQ(errorOf([&] { loadPicture(path); }).toStdString(),
-                  QStringLiteral("Cannot open file \"%1\". File too large").arg(path).toStdString());
+                  QStringLiteral("Не удалось открыть файл \"%1\": файл слишком велик для картинки — программа "
+                                 "открывает картинки не больше 268 435 456 пикселей (16384 × 16384).")
+                      .arg(path)
+                      .toStdString());
         EXPECT_LT(timer.elapsed(), 50);
     }
 }

@@ -1,11 +1,11 @@
 #include "picture/picture_loader.h"
 
+#include "core/messages.h"
 #include "picture/bmp_writer.h"
 #include "picture/jpeg_codec.h"
 #include "tests/picture/codec_test_pictures.h"
 
 #include <gtest/gtest.h>
-#include <jerror.h>
 #include <sys/stat.h>
 #include <QBuffer>
 #include <QDir>
@@ -23,7 +23,11 @@ namespace {
 using test::errorOf;
 using test::writeFileBytes;
 
-const QString kInvalidBitmap = QStringLiteral("Bitmap image is not valid");
+// What a refused BMP or icon file says, named as the file is.
+QString notValid(const QString& format, const QString& path) {
+    return QStringLiteral("Не удалось открыть картинку %1 \"%2\": файл повреждён или это картинка другого формата.")
+        .arg(format, path);
+}
 
 // ---- BMP files built byte by byte ----
 
@@ -213,24 +217,30 @@ TEST_F(LoaderTest, DamagedOrHostileBmpIsNotValid) {
     pngBuffer.open(QIODevice::WriteOnly);
     test::gradientPicture(4, 4).save(&pngBuffer, "PNG");
 
+    const QString path = pathOf(QStringLiteral("damaged.bmp"));
+    const QString damaged = notValid(QStringLiteral("BMP"), path);
     struct Case {
         const char* name;
         QByteArray bytes;
+        QString error;
     };
     const Case cases[] = {
-        {"empty", QByteArray()},
-        {"random bytes", QByteArray("\x13\x57\x9b\xdf\x02\x46\x8a\xce", 8).repeated(40)},
-        {"cut in the pixels", good.chopped(10)},
-        {"headers only", good.left(54)},
-        {"run-length data cut", buildBmp({"RLE8", 8, Rle8, false, {}}).chopped(7)},
-        {"header claims 60000 x 60000", huge},
-        {"a PNG named .bmp", png},
-        {"a JPEG named .bmp", encodeJpeg(test::rowsOf(test::gradientPicture(8, 8)), 80)},
+        {"empty", QByteArray(), QStringLiteral("Не удалось открыть картинку BMP \"%1\": файл пуст.").arg(path)},
+        {"random bytes", QByteArray("\x13\x57\x9b\xdf\x02\x46\x8a\xce", 8).repeated(40), damaged},
+        {"cut in the pixels", good.chopped(10), damaged},
+        {"headers only", good.left(54), damaged},
+        {"run-length data cut", buildBmp({"RLE8", 8, Rle8, false, {}}).chopped(7), damaged},
+        {"header claims 60000 x 60000", huge,
+         QStringLiteral("Не удалось открыть картинку BMP \"%1\": картинка слишком велика — программа открывает "
+                        "картинки не больше 268 435 456 пикселей (16384 × 16384).")
+             .arg(path)},
+        {"a PNG named .bmp", png, damaged},
+        {"a JPEG named .bmp", encodeJpeg(test::rowsOf(test::gradientPicture(8, 8)), 80), damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = put(QStringLiteral("damaged.bmp"), c.bytes);
-        EXPECT_EQ(errorOf([&] { loadPicture(path); }), kInvalidBitmap);
+        ASSERT_EQ(put(QStringLiteral("damaged.bmp"), c.bytes), path);
+        EXPECT_EQ(errorOf([&] { loadPicture(path); }).toStdString(), c.error.toStdString());
     }
 }
 
@@ -256,7 +266,8 @@ TEST_F(LoaderTest, IconTransparencyShowsWhite) {
     pngBuffer.open(QIODevice::WriteOnly);
     icon.save(&pngBuffer, "PNG");
     for (const QByteArray& broken : {QByteArray(64, '\x11'), ico.chopped(20), png}) {
-        EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("broken.ico"), broken)); }), kInvalidBitmap);
+        const QString path = put(QStringLiteral("broken.ico"), broken);
+        EXPECT_EQ(errorOf([&] { loadPicture(path); }), notValid(QStringLiteral("ICO"), path));
     }
 }
 
@@ -286,33 +297,44 @@ TEST_F(LoaderTest, ExtensionChoosesTheDecoder) {
         EXPECT_EQ(loaded, c.expected);
     }
 
-    EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("really_a_bitmap.jpg"), bmp)); }),
-              QStringLiteral("JPEG error #%1").arg(JERR_NO_SOI));
-    EXPECT_EQ(errorOf([&] { loadPicture(put(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2))); }),
-              QStringLiteral("JPEG error #%1").arg(JWRN_JPEG_EOF));
+    const QString bitmapAsJpeg = put(QStringLiteral("really_a_bitmap.jpg"), bmp);
+    EXPECT_EQ(errorOf([&] { loadPicture(bitmapAsJpeg); }),
+              QStringLiteral("Не удалось открыть картинку JPEG \"%1\": файл повреждён или это картинка другого формата "
+                             "(libjpeg: Not a JPEG file: starts with 0x42 0x4d).")
+                  .arg(bitmapAsJpeg));
+    const QString cut = put(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2));
+    EXPECT_EQ(errorOf([&] { loadPicture(cut); }),
+              QStringLiteral("Не удалось открыть картинку JPEG \"%1\": файл обрывается раньше, чем кончается картинка "
+                             "(libjpeg: Premature end of JPEG file).")
+                  .arg(cut));
 }
 
 TEST_F(LoaderTest, UnknownExtensionIsNamedAsWritten) {
     struct Case {
         const char* name;
-        const char* message;
+        const char* extension;  // nullptr: none
     };
     const Case cases[] = {
-        {"photo.png", "Unknown picture file extension (.png)"},
-        {"photo.Gif", "Unknown picture file extension (.Gif)"},
-        {"photo.jpg.txt", "Unknown picture file extension (.txt)"},
-        {"photo", "Unknown picture file extension (.)"},
-        {"photo.", "Unknown picture file extension (.)"},
-        {"album.jpg/photo", "Unknown picture file extension (.)"},
+        {"photo.png", "png"},
+        {"photo.Gif", "Gif"},
+        {"photo.jpg.txt", "txt"},
+        {"photo", nullptr},
+        {"photo.", nullptr},
+        {"album.jpg/photo", nullptr},
         // The extension is judged before the file is looked for.
-        {"missing.tiff", "Unknown picture file extension (.tiff)"},
+        {"missing.tiff", "tiff"},
     };
     const QByteArray jpeg = encodeJpeg(test::rowsOf(test::gradientPicture(8, 8)), 80);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
         const QString path = name.startsWith(u"missing") ? pathOf(name) : put(name, jpeg);
-        EXPECT_EQ(errorOf([&] { loadPicture(path); }), QString::fromLatin1(c.message));
+        const QString which = c.extension ? QStringLiteral("расширение \".%1\"").arg(QLatin1String(c.extension))
+                                          : QStringLiteral("нет расширения");
+        EXPECT_EQ(errorOf([&] { loadPicture(path); }),
+                  QStringLiteral("Не удалось открыть картинку \"%1\": программа открывает только файлы .jpg, .jpeg, "
+                                 ".bmp и .ico, а у этого файла %2.")
+                      .arg(path, which));
     }
 }
 
@@ -321,20 +343,21 @@ TEST_F(LoaderTest, FileThatCannotBeOpenedIsNamedWithTheReason) {
         SCOPED_TRACE(name);
         const QString path = pathOf(QString::fromLatin1(name));
         EXPECT_EQ(errorOf([&] { loadPicture(path); }),
-                  QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path));
+                  QStringLiteral("Не удалось открыть файл \"%1\": нет такого файла или папки.").arg(path));
     }
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.jpg")));
     const QString folder = pathOf(QStringLiteral("folder.jpg"));
     EXPECT_EQ(errorOf([&] { loadPicture(folder); }),
-              QStringLiteral("Cannot open file \"%1\". Is a directory").arg(folder));
+              QStringLiteral("Не удалось открыть файл \"%1\": это папка, а не файл.").arg(folder));
 }
 
 TEST_F(LoaderTest, PipeNamedLikeAPictureIsRefusedWithoutWaiting) {
     for (const char* name : {"pipe.jpg", "pipe.bmp"}) {
         const QString path = pathOf(QString::fromLatin1(name));
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-        EXPECT_EQ(errorOf([&] { loadPicture(path); }),
-                  QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(path));
+        EXPECT_EQ(
+            errorOf([&] { loadPicture(path); }),
+            QStringLiteral("Не удалось открыть файл \"%1\": это не обычный файл, а устройство или канал.").arg(path));
     }
 }
 

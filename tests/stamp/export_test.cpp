@@ -82,7 +82,9 @@ TEST_F(ExportTest, LevelThatIsNoNumberFailsBeforeAnyFileIsTouched) {
             exportStampedJpeg(out, label_, preview_, level);
             ADD_FAILURE() << "no error for " << level.toStdString();
         } catch (const Error& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(level));
+            EXPECT_EQ(e.message(), QStringLiteral("Не удалось сохранить картинку \"%1.jpg\": уровень сжатия \"%2\" — "
+                                                  "не целое число; задайте его в окне «Сжатие».")
+                                       .arg(out, level));
         }
         EXPECT_FALSE(QFile::exists(out + QStringLiteral(".jpg")));
     }

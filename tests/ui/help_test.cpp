@@ -1,5 +1,8 @@
+#include "core/messages.h"
 #include "core/program_files.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/help_links.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -92,32 +95,50 @@ TEST_F(HelpTest, WithoutTheHelpFileWarnsAndOpensNothing) {
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
-// With the file beside the program the desktop is asked to open it; the program says nothing,
-// even when no viewer starts.
-TEST_F(HelpTest, WithTheHelpFileHandsItToTheDesktopAndSaysNothing) {
+// With the file beside the program the desktop is asked to open it, and the program says
+// nothing while the desktop has a viewer for it; without one a warning names what to install.
+TEST_F(HelpTest, WithTheHelpFileHandsItToTheDesktop) {
     QFile help(helpFilePath(dir_.path()));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.write("ITSF");
     help.close();
-    DesktopRecorder desktop({QStringLiteral("file")});
+    const QString path = dir_.filePath(QStringLiteral("Help.chm"));
     for (const auto& [name, command] : {std::pair<const char*, std::function<void()>>{"F1", [this] { pressF1(); }},
                                         {"menu", [this] { chooseHelpItem(); }}}) {
         SCOPED_TRACE(name);
-        desktop.opened.clear();
-        EXPECT_TRUE(messagesOf(command).empty());
-        EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath(QStringLiteral("Help.chm")))});
+        {
+            DesktopRecorder desktop({QStringLiteral("file")});
+            EXPECT_TRUE(messagesOf(command).empty());
+            EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        }
+        const std::vector<Shown> shown = messagesOf(command);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, QStringLiteral("Vistamark"));
+        EXPECT_EQ(
+            shown[0].text,
+            QStringLiteral("Не удалось открыть файл помощи \"%1\": не найдена программа для просмотра файлов CHM. "
+                           "Установите её, например командой «sudo apt install xchm xdg-utils».")
+                .arg(path));
+        EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
     }
 }
 
-// The home page and a new mail to the maker go to the desktop; nothing is said either way.
+// The home page and a new mail to the maker go to the desktop; when nothing takes them a
+// warning names what to install, and the address, so that it can be used by hand.
 TEST_F(HelpTest, LinksGoToTheDesktop) {
     struct Case {
         const char* caption;
         const char* address;
+        const char* withoutProgram;
     };
     const Case cases[] = {
-        {"Домашняя страница", "https://vistamark.example.org/"},
-        {"Написать письмо", "mailto:support@vistamark.example.org"},
+        {"Домашняя страница", "https://vistamark.example.org/",
+         "Не удалось открыть страницу https://vistamark.example.org/: не найден веб-браузер. "
+         "Установите его, например командой «sudo apt install firefox-esr xdg-utils»."},
+        {"Написать письмо", "mailto:support@vistamark.example.org",
+         "Не удалось написать письмо на адрес support@vistamark.example.org: не найдена почтовая программа. "
+         "Установите её, например командой «sudo apt install thunderbird xdg-utils»."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -128,8 +149,50 @@ TEST_F(HelpTest, LinksGoToTheDesktop) {
             EXPECT_TRUE(messagesOf([item] { item->trigger(); }).empty());
             EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QString::fromLatin1(c.address))});
         }
-        // No program takes it: still nothing is said.
-        EXPECT_TRUE(messagesOf([item] { item->trigger(); }).empty());
+        const std::vector<Shown> shown = messagesOf([item] { item->trigger(); });
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.toStdString(), c.withoutProgram);
+        EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    }
+}
+
+// Each command hands its address to whatever opens addresses, once, and warns only when that
+// reports that nothing took it.
+TEST(HelpLinks, WarnOnlyWhenNothingOpensTheAddress) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile help(helpFilePath(folder.path()));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    struct Case {
+        const char* name;
+        std::function<void(Dialogs&, const OpenUrl&)> command;
+        QUrl address;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"help", [&](Dialogs& d, const OpenUrl& open) { openHelp(d, folder.path(), open); },
+         QUrl::fromLocalFile(helpFilePath(folder.path())),
+         QStringLiteral("warn: ") + message::noHelpViewer(helpFilePath(folder.path()))},
+        {"home page", [](Dialogs& d, const OpenUrl& open) { openHomePage(d, open); },
+         QUrl(QStringLiteral("https://vistamark.example.org/")),
+         QStringLiteral("warn: ") + message::noWebBrowser(QStringLiteral("https://vistamark.example.org/"))},
+        {"mail", [](Dialogs& d, const OpenUrl& open) { openMailLink(d, open); },
+         QUrl(QStringLiteral("mailto:support@vistamark.example.org")),
+         QStringLiteral("warn: ") + message::noMailProgram(QStringLiteral("support@vistamark.example.org"))},
+    };
+    for (const Case& c : cases) {
+        for (const bool taken : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (taken ? ", taken" : ", not taken"));
+            ScriptedDialogs dialogs;
+            QList<QUrl> handed;
+            c.command(dialogs, [&](const QUrl& url) {
+                handed << url;
+                return taken;
+            });
+            EXPECT_EQ(handed, QList<QUrl>{c.address});
+            EXPECT_EQ(dialogs.shown, taken ? QStringList() : QStringList{c.warning});
+        }
     }
 }
 

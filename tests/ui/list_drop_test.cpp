@@ -145,7 +145,10 @@ TEST_F(ListDropTest, PictureThatCannotBeLoadedIsReportedOnce) {
 
     EXPECT_EQ(window_->workspace().list.entries(), QStringList{good});
     ASSERT_EQ(dialogs_->shown.size(), 1);
-    EXPECT_TRUE(dialogs_->shown.front().startsWith(QStringLiteral("error: ")));
+    EXPECT_EQ(dialogs_->shown.front(),
+              QStringLiteral("error: Не удалось открыть картинку JPEG \"%1\": файл повреждён или это картинка другого "
+                             "формата (libjpeg: Not a JPEG file: starts with 0x6e 0x6f).")
+                  .arg(broken));
 }
 
 }  // namespace

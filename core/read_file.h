@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vm {
+
+// The whole of the regular file at path. A pipe or a device named like a file would block the
+// window for good, so it is opened without waiting and refused. A file larger than maxBytes is
+// refused with tooLarge as the reason, before it is read. Throws vm::Error
+// (message::cannotOpenFile) with the reason.
+QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& tooLarge);
+
+}  // namespace vm
