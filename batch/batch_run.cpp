@@ -13,7 +13,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace vm {
 
@@ -53,13 +52,13 @@ bool BatchRun::anyListedPictureWouldBeReplaced() {
 
 bool BatchRun::outputFolderIsUsable() {
     const QString& folder = ws_.session.dirPath;
-    const int refusal = folderWriteRefusal(folder);
-    if (refusal == 0) return true;
-    if (refusal == ENOENT || refusal == ENOTDIR)
+    if (!QFileInfo(folder).isDir()) {
         ws_.dialogs->warn(message::outputFolderMissing(folder));
-    else
-        ws_.dialogs->warn(message::outputFolderNotWritable(folder, systemMessage(refusal)));
-    return false;
+        return false;
+    }
+    const std::optional<QString> refusal = folderWriteRefusal(folder);
+    if (refusal) ws_.dialogs->warn(message::outputFolderNotWritable(folder, *refusal));
+    return !refusal;
 }
 
 void BatchRun::startBatch() {

@@ -60,12 +60,12 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-int folderWriteRefusal(const QString& folder) {
+std::optional<QString> folderWriteRefusal(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0) return errno;
-    if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-    return writeRefusal(name, info, W_OK | X_OK);
+    if (::stat(name.constData(), &info) != 0) return systemMessage(errno);
+    if (!S_ISDIR(info.st_mode)) return systemMessage(ENOTDIR);
+    return writeRefusal(name, info, W_OK | X_OK, Place::Folder);
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace vm {
 
 // Replaces the file at path with bytes, whole: the bytes go to a temporary file in the same
@@ -12,8 +14,8 @@ namespace vm {
 //   Cannot create file "<path>". <reason>
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// 0 when writeFileAtomically may create files in folder, else the errno value that says why
-// not (ENOENT, ENOTDIR, EACCES, EROFS...), by the same rule it follows.
-int folderWriteRefusal(const QString& folder);
+// Nothing when writeFileAtomically may create files in folder, else why not, by the same rule
+// it follows.
+std::optional<QString> folderWriteRefusal(const QString& folder);
 
 }  // namespace vm

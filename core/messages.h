@@ -44,7 +44,7 @@ inline QString moreNotWritten(int count) {
 }
 inline const QString kNotReachedAfterWriteFailure = QStringLiteral("не записана: запись прервана");
 inline QString outputWouldReplaceListed(const QString& output) {
-    return QStringLiteral("файл \"%1\" заменил бы картинку из списка.").arg(output);
+    return QStringLiteral("Файл \"%1\" заменил бы картинку из списка.").arg(output);
 }
 inline QString outputFolderMissing(const QString& folder) {
     return QStringLiteral("Папка для сохранения картинок \"%1\" не найдена. Выберите другую папку.").arg(folder);

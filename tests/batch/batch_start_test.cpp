@@ -2,8 +2,6 @@
 #include "core/messages.h"
 #include "tests/batch/batch_fixture.h"
 
-#include <cerrno>
-
 namespace vm::test {
 namespace {
 
@@ -30,7 +28,7 @@ TEST_F(BatchStartTest, RefusesWithTheFirstFailingTestAndStartsNothing) {
         {"one entry", 1, out_, QStringLiteral("Вы выбрали только одну картинку!")},
         {"output folder missing", 2, missing, message::outputFolderMissing(missing)},
         {"output folder is a file", 2, aFile, message::outputFolderMissing(aFile)},
-        {"output folder read-only", 2, readOnly, message::outputFolderNotWritable(readOnly, systemMessage(EACCES))},
+        {"output folder read-only", 2, readOnly, message::outputFolderNotWritable(readOnly, message::kFolderReadOnly)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
