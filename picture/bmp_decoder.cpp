@@ -248,7 +248,8 @@ bool decodeRows(QByteArrayView data, const DibHeader& header, const Palette& pal
 // run of indices padded to an even byte count, end of line, end of bitmap, and a delta that
 // moves right and on to later rows. Runs that reach past the end of a row are cut there.
 // Whatever the codes skip keeps palette entry 0. The data must reach the end of the bitmap or
-// the last pixel; running out before is damage.
+// the last pixel; running out before is damage. Encoders skip the blank rows at the end with a
+// delta onto the row past the last one, which ends the picture as an end of line there does.
 void decodeRunLength(QByteArrayView data, const DibHeader& header, const Palette& palette, Canvas& canvas) {
     const bool rle4 = header.compression == Rle4;
     const int width = canvas.width();
@@ -284,7 +285,7 @@ void decodeRunLength(QByteArrayView data, const DibHeader& header, const Palette
             const int dx = p[at];
             const int dy = p[at + 1];
             at += 2;
-            if (x + dx > width || row + dy >= height) throwBitmapNotValid();
+            if (x + dx > width || row + dy > height) throwBitmapNotValid();
             x += dx;
             row += dy;
         } else {

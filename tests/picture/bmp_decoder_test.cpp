@@ -178,6 +178,15 @@ std::vector<Valid> runLengthCases() {
                               bytesOf({0x02, 0x04}), {{b, b}}));
     cases.push_back(runLength("RLE8 index beyond the palette is black", 2, 1, BiRle8,
                               bytesOf({0x01, 0x03, 0x01, 0xC8, 0x00, 0x01}), {{g, kBlack}}));
+    // Encoders skip the rows left blank at the top with a delta onto the row past the last one.
+    cases.push_back(runLength("RLE8: the last delta moves just past the top row, then the end code", 4, 3, BiRle8,
+                              bytesOf({0x04, 0x02, 0x00, 0x00,              // bottom row, end of line
+                                       0x02, 0x03, 0x00, 0x02, 0x01, 0x02,  // middle row, then past the top
+                                       0x00, 0x01}),
+                              {{o, o, o, o}, {g, g, o, o}, {r, r, r, r}}));
+    cases.push_back(runLength("RLE4: the last delta moves just past the top row and the data ends", 3, 2, BiRle4,
+                              bytesOf({0x03, 0x45, 0x00, 0x00, 0x01, 0x60, 0x00, 0x02, 0x02, 0x01}),
+                              {{c, o, o}, {b, y, b}}));
     // Two codes of 255 pixels each fill exactly the most the data can encode.
     cases.push_back(runLength("RLE8 at the bound: 510 pixels from 4 bytes", 510, 1, BiRle8,
                               bytesOf({0xFF, 0x01, 0xFF, 0x01}), {std::vector<QRgb>(510, kWhite)}));
@@ -372,7 +381,10 @@ std::vector<Damaged> damagedCases() {
         {"RLE8 without any data", bmpFile(rle(BiRle8, 4, 2, QByteArray()))},
         {"RLE8 delta past the end of the row",
          bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x05, 0x00, 0x00, 0x01})))},
-        {"RLE8 delta below the last row", bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x00, 0x02, 0x00, 0x01})))},
+        {"RLE8 delta two rows past the last one",
+         bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x00, 0x03, 0x00, 0x01})))},
+        {"RLE8 delta past the last row and the end of the row",
+         bmpFile(rle(BiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x02, 0x01, 0x01, 0x00, 0x01})))},
         {"RLE8 delta cut by the end", bmpFile(rle(BiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x02})))},
         {"RLE8 absolute run cut by the end", bmpFile(rle(BiRle8, 4, 1, bytesOf({0x00, 0x04, 0x01, 0x01, 0x01})))},
         {"RLE4 absolute run missing its padding", bmpFile(rle(BiRle4, 6, 1, bytesOf({0x00, 0x06, 0x12, 0x34, 0x56})))},
