@@ -57,6 +57,7 @@ const std::vector<QRgb> kPalette = {kOrange,
 
 std::vector<QRgb> paletteOf(int entries) {
     std::vector<QRgb> palette;
+    palette.reserve(std::size_t(entries));
     for (int i = 0; i < entries; ++i)
         palette.push_back(i < int(kPalette.size()) ? kPalette[i] : qRgb(i, 255 - i, i / 2));
     return palette;
@@ -392,7 +393,7 @@ struct Damaged {
 };
 
 Dib good24() {
-    return {40, 5, 3, 24, BiRgb, 0, {}, {}, QByteArray(16 * 3, '\x40')};
+    return {40, 5, 3, 24, BiRgb, 0, {}, {}, QByteArray(qsizetype{16} * 3, '\x40')};
 }
 
 Dib good8() {
