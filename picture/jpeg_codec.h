@@ -20,7 +20,9 @@ namespace vm {
 // before the picture is complete: JWRN_HIT_MARKER; also a component that never gets its DC
 // values), and a picture that would cost far more work than its data can be worth
 // (JERR_IMAGE_TOO_BIG) are errors, the last three found from the markers before decoding;
-// other warnings are ignored.
+// other warnings are ignored. A file may lack its end-of-image marker when the data of its
+// scans is whole, which the codes of its scans show before decoding; cut inside a scan, or
+// arithmetic-coded, it ends early.
 QImage decodeJpeg(const QByteArray& fileBytes);
 
 // The same, made upright as an EXIF orientation says (see picture/orientation.h): flipped while
