@@ -127,6 +127,13 @@ TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
     QRandomGenerator random(42);
     for (char& b : noise) b = char(random.bounded(0xFF));  // never 0xFF, so never an SOI
 
+    // A DC table of three one-bit codes, more than one bit holds.
+    const QByteArray overfullTable =
+        test::jpegSegment(0xC4, test::byteList({0x00, 3}) + QByteArray(15, '\0') + test::byteList({0, 1, 2}));
+    const QByteArray overfullScan = test::byteList({0xFF, 0xD8}) + test::quantTable() +
+                                    test::frameHeader(0xC0, 40, 8, {{1, 0x11}}) + overfullTable +
+                                    test::oneCodeHuffmanTable(1, 0) + test::scan({1}, 0, 63, 0, QByteArray(2, '\0'));
+
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -134,6 +141,8 @@ TEST(CodecJpegDecode, DamagedDataFailsWithLibjpegCode) {
     };
     const Case cases[] = {
         {"empty", QByteArray(), JERR_INPUT_EMPTY},
+        {"a Huffman table of more codes than their lengths hold", overfullScan + "\xFF\xD9", JERR_BAD_HUFF_TABLE},
+        {"the same without the end marker", overfullScan, JWRN_JPEG_EOF},
         {"random bytes", noise, JERR_NO_SOI},
         {"cut inside the headers", baseline.left(100), JWRN_JPEG_EOF},
         {"cut inside the scan", baseline.left(baseline.size() / 2), JWRN_JPEG_EOF},
