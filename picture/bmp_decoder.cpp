@@ -24,15 +24,16 @@ qint32 i32(QByteArrayView bytes, qint64 at) {
     return qFromLittleEndian<qint32>(bytes.data() + at);
 }
 
-// The 12-byte core header that OS/2 1.x and Windows share, and Windows' longer ones.
-bool isWindowsHeaderSize(quint32 size) {
+// The 12-byte core header of OS/2 1.x, and the information headers of 40 to 124 bytes that
+// most writers use.
+bool isCommonHeaderSize(quint32 size) {
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
 // OS/2 2.x writes a 64-byte header, or only its first fields, down to 16 bytes; it ends after
-// a whole field. Its first 40 bytes read as Windows' 40-byte header. At 40, 52 and 56 bytes it
-// is read as Windows' header of that size, which reads the same for every compression OS/2
-// uses.
+// a whole field. Its first 40 bytes read as the 40-byte information header. At 40, 52 and 56
+// bytes it is read as the information header of that size, which reads the same for every
+// compression OS/2 uses.
 bool isOs2HeaderSize(quint32 size) {
     static constexpr std::array<quint32, 12> kSizes = {16, 20, 24, 28, 32, 36, 42, 44, 46, 48, 60, 64};
     return std::find(kSizes.begin(), kSizes.end(), size) != kSizes.end();
@@ -43,8 +44,9 @@ bool isOs2HeaderSize(quint32 size) {
 constexpr qint64 kOs2RecordingAt = 44;
 constexpr qint64 kOs2ColourEncodingAt = 56;
 
-// OS/2 2.x numbers its compressions as Windows does up to 2; 3 and 4 are one-dimensional Huffman
-// and 24-bit run lengths, which this reader does not read, and there are no bit fields.
+// OS/2 2.x numbers its compressions as the information headers do up to 2; 3 and 4 are
+// one-dimensional Huffman and 24-bit run lengths, which this reader does not read, and there are
+// no bit fields.
 void checkOs2Header(QByteArrayView dib, quint32 headerSize, quint32 compression) {
     if (compression != Rgb && compression != Rle8 && compression != Rle4) throwBitmapNotValid();
     if (headerSize >= kOs2RecordingAt + 2 && u16(dib, kOs2RecordingAt) != 0) throwBitmapNotValid();
@@ -113,9 +115,9 @@ std::array<quint32, 4> readMasks(QByteArrayView dib, quint32 headerSize, DibHead
 DibHeader readDibHeader(QByteArrayView dib, bool icon) {
     if (dib.size() < 4) throwBitmapNotValid();
     const quint32 headerSize = u32(dib, 0);
-    // Icons are a Windows format: OS/2 2.x headers appear only in .bmp files.
+    // Icons never carry OS/2 2.x headers; they appear only in .bmp files.
     const bool os2 = !icon && isOs2HeaderSize(headerSize);
-    if ((!isWindowsHeaderSize(headerSize) && !os2) || headerSize > dib.size()) throwBitmapNotValid();
+    if ((!isCommonHeaderSize(headerSize) && !os2) || headerSize > dib.size()) throwBitmapNotValid();
 
     DibHeader header;
     qint64 storedHeight = 0;

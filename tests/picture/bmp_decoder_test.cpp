@@ -194,7 +194,7 @@ std::vector<Valid> runLengthCases() {
     return cases;
 }
 
-// Forms written by other programs than the usual Windows ones.
+// Forms that OS/2 programs write.
 std::vector<Valid> os2Cases() {
     std::vector<Valid> cases = {
         paletted("8 bits, 64-byte OS/2 2.x header", 64, 8, 16, 16),
