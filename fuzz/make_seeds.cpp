@@ -185,6 +185,9 @@ void writeTextSeeds() {
 int main() {
     write("bmp", "core_4bit.bmp", bmpFile({12, 5, 3, 4, BiRgb, 0, palette(8), {}, packRows(indices(5, 3, 8), 4)}));
     write("bmp", "core_24bit.bmp", bmpFile({12, 3, 2, 24, BiRgb, 0, {}, {}, packRows(pixels(3, 2, 0x10203), 24)}));
+    write("bmp", "os2v2_8bit.bmp", bmpFile({64, 5, 3, 8, BiRgb, 8, palette(8), {}, packRows(indices(5, 3, 8), 8)}));
+    write("bmp", "os2v2_16_byte_header.bmp",
+          bmpFile({16, 9, 2, 1, BiRgb, 0, palette(2), {}, packRows(indices(9, 2, 2), 1)}));
     write("bmp", "1bit.bmp", bmpFile({40, 9, 2, 1, BiRgb, 2, palette(2), {}, packRows(indices(9, 2, 2), 1)}));
     write("bmp", "2bit_no_count.bmp", bmpFile({40, 5, 2, 2, BiRgb, 0, palette(4), {}, packRows(indices(5, 2, 4), 2)}));
     write("bmp", "8bit_top_down.bmp",

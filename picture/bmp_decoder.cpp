@@ -24,8 +24,33 @@ qint32 i32(QByteArrayView bytes, qint64 at) {
     return qFromLittleEndian<qint32>(bytes.data() + at);
 }
 
-bool isKnownHeaderSize(quint32 size) {
+// The 12-byte core header of OS/2 1.x, and the information headers of 40 to 124 bytes that
+// most writers use.
+bool isCommonHeaderSize(quint32 size) {
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// OS/2 2.x writes a 64-byte header, or only its first fields, down to 16 bytes; it ends after
+// a whole field. Its first 40 bytes read as the 40-byte information header. At 40, 52 and 56
+// bytes it is read as the information header of that size, which reads the same for every
+// compression OS/2 uses.
+bool isOs2HeaderSize(quint32 size) {
+    static constexpr std::array<quint32, 12> kSizes = {16, 20, 24, 28, 32, 36, 42, 44, 46, 48, 60, 64};
+    return std::find(kSizes.begin(), kSizes.end(), size) != kSizes.end();
+}
+
+// OS/2 2.x fields past the first 40 bytes that change how the pixels read. Bottom-up rows (0)
+// are the only recording and RGB palette entries (0) the only colour encoding defined.
+constexpr qint64 kOs2RecordingAt = 44;
+constexpr qint64 kOs2ColourEncodingAt = 56;
+
+// OS/2 2.x numbers its compressions as the information headers do up to 2; 3 and 4 are
+// one-dimensional Huffman and 24-bit run lengths, which this reader does not read, and there are
+// no bit fields.
+void checkOs2Header(QByteArrayView dib, quint32 headerSize, quint32 compression) {
+    if (compression != Rgb && compression != Rle8 && compression != Rle4) throwBitmapNotValid();
+    if (headerSize >= kOs2RecordingAt + 2 && u16(dib, kOs2RecordingAt) != 0) throwBitmapNotValid();
+    if (headerSize >= kOs2ColourEncodingAt + 4 && u32(dib, kOs2ColourEncodingAt) != 0) throwBitmapNotValid();
 }
 
 bool isKnownDepth(int bits) {
@@ -39,6 +64,7 @@ struct DibHeader {
     int bits = 0;
     quint32 compression = Rgb;
     qint64 colourCount = 0;  // as stored; 0 when none is given
+    bool core = false;       // the 12-byte OS/2 1.x header, which states no colour count
     int paletteEntryBytes = 4;
     qint64 tableStart = 0;  // after the header and any masks that follow it
     // Red, green, blue, alpha; for 16 and 32 bits. An alpha mask of 0 means no alpha.
@@ -68,9 +94,9 @@ std::array<quint32, 4> readMasks(QByteArrayView dib, quint32 headerSize, DibHead
             for (int i = 0; i < 3; ++i) masks[i] = u32(dib, 40 + 4 * i);
             if (headerSize >= 56) masks[3] = u32(dib, 52);
         } else {
-            const int count = header.compression == AlphaBitFields ? 4 : 3;
+            const qint64 count = header.compression == AlphaBitFields ? 4 : 3;
             if (dib.size() < header.tableStart + 4 * count) throwBitmapNotValid();
-            for (int i = 0; i < count; ++i) masks[i] = u32(dib, header.tableStart + 4 * i);
+            for (qint64 i = 0; i < count; ++i) masks[std::size_t(i)] = u32(dib, header.tableStart + 4 * i);
             header.tableStart += 4 * count;
         }
         // Some writers put an alpha mask in bits a 16-bit pixel does not have; it selects nothing.
@@ -89,7 +115,9 @@ std::array<quint32, 4> readMasks(QByteArrayView dib, quint32 headerSize, DibHead
 DibHeader readDibHeader(QByteArrayView dib, bool icon) {
     if (dib.size() < 4) throwBitmapNotValid();
     const quint32 headerSize = u32(dib, 0);
-    if (!isKnownHeaderSize(headerSize) || headerSize > dib.size()) throwBitmapNotValid();
+    // Icons never carry OS/2 2.x headers; they appear only in .bmp files.
+    const bool os2 = !icon && isOs2HeaderSize(headerSize);
+    if ((!isCommonHeaderSize(headerSize) && !os2) || headerSize > dib.size()) throwBitmapNotValid();
 
     DibHeader header;
     qint64 storedHeight = 0;
@@ -98,12 +126,15 @@ DibHeader readDibHeader(QByteArrayView dib, bool icon) {
         storedHeight = u16(dib, 6);
         header.bits = u16(dib, 10);
         header.paletteEntryBytes = 3;
+        header.core = true;
     } else {
         header.width = i32(dib, 4);
         storedHeight = i32(dib, 8);
         header.bits = u16(dib, 14);
-        header.compression = u32(dib, 16);
-        header.colourCount = u32(dib, 32);
+        // Fields a short OS/2 2.x header leaves out count as 0.
+        if (headerSize >= 20) header.compression = u32(dib, 16);
+        if (headerSize >= 36) header.colourCount = u32(dib, 32);
+        if (os2) checkOs2Header(dib, headerSize, header.compression);
     }
     header.topDown = storedHeight < 0;
     header.height = storedHeight < 0 ? -storedHeight : storedHeight;
@@ -159,6 +190,26 @@ Palette readPalette(QByteArrayView dib, const DibHeader& header) {
 
 qint64 strideOf(qint64 width, int bits) {
     return (width * bits + 31) / 32 * 4;
+}
+
+// The palette index of pixel x in a row of 1, 2, 4 or 8 bits a pixel, the leftmost pixel in the
+// high bits of its byte.
+int indexAt(const uchar* row, int x, int bits) {
+    const int perByte = 8 / bits;
+    const int shift = 8 - bits * (x % perByte + 1);
+    return (row[x / perByte] >> shift) & ((1 << bits) - 1);
+}
+
+// Whether every pixel of the uncompressed rows indexes one of the first entries.
+bool indicesBelow(qint64 entries, QByteArrayView data, const DibHeader& header) {
+    const qint64 stride = strideOf(header.width, header.bits);
+    for (qint64 fileRow = 0; fileRow < header.height; ++fileRow) {
+        const auto* src = reinterpret_cast<const uchar*>(data.data() + fileRow * stride);
+        for (int x = 0; x < header.width; ++x) {
+            if (indexAt(src, x, header.bits) >= entries) return false;
+        }
+    }
+    return true;
 }
 
 // One channel of a bit-field pixel: where it sits and how its value reaches 0..255.
@@ -219,12 +270,7 @@ bool decodeRows(QByteArrayView data, const DibHeader& header, const Palette& pal
         const auto* src = reinterpret_cast<const uchar*>(data.data() + fileRow * stride);
         QRgb* dst = canvas.row(fileRow);
         if (header.bits <= 8) {
-            const int perByte = 8 / header.bits;
-            const int indexMask = (1 << header.bits) - 1;
-            for (int x = 0; x < width; ++x) {
-                const int shift = 8 - header.bits * (x % perByte + 1);
-                dst[x] = palette[(src[x / perByte] >> shift) & indexMask];
-            }
+            for (int x = 0; x < width; ++x) dst[x] = palette[indexAt(src, x, header.bits)];
         } else if (header.bits == 24) {
             for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
         } else {
@@ -248,7 +294,8 @@ bool decodeRows(QByteArrayView data, const DibHeader& header, const Palette& pal
 // run of indices padded to an even byte count, end of line, end of bitmap, and a delta that
 // moves right and on to later rows. Runs that reach past the end of a row are cut there.
 // Whatever the codes skip keeps palette entry 0. The data must reach the end of the bitmap or
-// the last pixel; running out before is damage.
+// the last pixel; running out before is damage. Encoders skip the blank rows at the end with a
+// delta onto the row past the last one, which ends the picture as an end of line there does.
 void decodeRunLength(QByteArrayView data, const DibHeader& header, const Palette& palette, Canvas& canvas) {
     const bool rle4 = header.compression == Rle4;
     const int width = canvas.width();
@@ -284,7 +331,7 @@ void decodeRunLength(QByteArrayView data, const DibHeader& header, const Palette
             const int dx = p[at];
             const int dy = p[at + 1];
             at += 2;
-            if (x + dx > width || row + dy >= height) throwBitmapNotValid();
+            if (x + dx > width || row + dy > height) throwBitmapNotValid();
             x += dx;
             row += dy;
         } else {
@@ -331,11 +378,16 @@ void checkPaletteFits(const DibHeader& header, qint64 room) {
 QImage decodeBmp(QByteArrayView bytes) {
     if (bytes.size() < kFileHeaderBytes || bytes[0] != 'B' || bytes[1] != 'M') throwBitmapNotValid();
     const QByteArrayView dib = bytes.sliced(kFileHeaderBytes);
-    const DibHeader header = readDibHeader(dib, false);
+    DibHeader header = readDibHeader(dib, false);
 
     const qint64 pixelStart = qint64{u32(bytes, 10)} - kFileHeaderBytes;
     if (pixelStart < header.tableStart || pixelStart > dib.size()) throwBitmapNotValid();
-    if (header.bits <= 8) checkPaletteFits(header, pixelStart - header.tableStart);
+    const qint64 paletteRoom = pixelStart - header.tableStart;
+    // Writers that keep only the colours used in an OS/2 1.x palette leave its size to the room
+    // before the pixels. An index beyond it then names no colour at all: the file is damaged.
+    const bool shortCorePalette = header.core && header.bits <= 8 && paletteRoom / 3 < qint64{1} << header.bits;
+    if (shortCorePalette) header.colourCount = paletteRoom / 3;
+    if (header.bits <= 8) checkPaletteFits(header, paletteRoom);
     const Palette palette = readPalette(dib, header);
     const QByteArrayView data = dib.sliced(pixelStart);
 
@@ -348,6 +400,7 @@ QImage decodeBmp(QByteArrayView bytes) {
         return std::move(canvas.image());
     }
     if (strideOf(header.width, header.bits) * header.height > data.size()) throwBitmapNotValid();
+    if (shortCorePalette && !indicesBelow(header.colourCount, data, header)) throwBitmapNotValid();
     Canvas canvas(header, header.masks[3] != 0);
     const bool alphaSeen = decodeRows(data, header, palette, canvas);
     return finish(canvas, alphaSeen);

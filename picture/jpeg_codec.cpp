@@ -34,7 +34,7 @@ constexpr auto kMaxPixels = static_cast<unsigned long long>(kMaxPicturePixels);
 // (JERR_NO_BACKING_STORE) instead of taking it.
 constexpr long kMaxLibjpegMemory = static_cast<long>(kMaxPixels * 4 * 2 + (64 << 20));
 
-constexpr std::size_t kFirstOutputBlock = 64 * 1024;
+constexpr std::size_t kFirstOutputBlock = std::size_t{64} * 1024;
 // Asking for several rows at once lets libjpeg write the row pairs of 2x2 chroma upsampling
 // straight into the picture instead of through a spare row of its own.
 constexpr int kRowsPerRead = 16;
@@ -42,6 +42,10 @@ constexpr int kRowsPerRead = 16;
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    // The file ends right after its last scan, without its end-of-image marker.
+    bool endMarkerMissing;
+    // libjpeg has reached the end of such a file and supplied the marker.
+    bool endReached;
 };
 
 [[noreturn]] void jumpOut(j_common_ptr cinfo) {
@@ -53,14 +57,25 @@ struct ErrorManager {
 // (JWRN_JPEG_EOF) or a scan does before the picture is complete (JWRN_HIT_MARKER): libjpeg
 // would fill the rest with grey and report success, so a truncated file would pass for a good
 // one, and a few hundred bytes whose header claims a huge picture would take seconds and a
-// gigabyte to decode.
+// gigabyte to decode. A file that lacks only its end-of-image marker may end: libjpeg puts the
+// marker there, and a scan that needs more data still raises JWRN_HIT_MARKER, reported as the
+// file's end it is.
 void onMessage(j_common_ptr cinfo, int level) {
-    const int code = cinfo->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) jumpOut(cinfo);
+    if (level >= 0) return;
+    ErrorManager& err = *reinterpret_cast<ErrorManager*>(cinfo->err);
+    const int code = err.pub.msg_code;
+    if (code == JWRN_JPEG_EOF && err.endMarkerMissing) {
+        err.endReached = true;
+        return;
+    }
+    if (code == JWRN_HIT_MARKER && err.endReached) err.pub.msg_code = JWRN_JPEG_EOF;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) jumpOut(cinfo);
 }
 
 void installErrorManager(ErrorManager& err) {
     jpeg_std_error(&err.pub);
+    err.endMarkerMissing = false;
+    err.endReached = false;
     err.pub.error_exit = jumpOut;
     err.pub.emit_message = onMessage;
 }
@@ -107,6 +122,7 @@ int refusalCode(JpegStructure structure) {
         case JpegStructure::TooMuchWork:
             return JERR_IMAGE_TOO_BIG;
         case JpegStructure::Plausible:
+        case JpegStructure::EndMarkerMissing:
             break;
     }
     return 0;
@@ -139,6 +155,7 @@ bool startPhase(Decoder& d, const QByteArray& bytes) {
     const JpegStructure structure = judgeJpegStructure(bytes);
     if (structure == JpegStructure::TooMuchWork) d.refusal = &message::kPictureTooMuchWork;
     if (const int code = refusalCode(structure)) ERREXIT(&d.cinfo, code);
+    d.err.endMarkerMissing = structure == JpegStructure::EndMarkerMissing;
     d.cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.adobeInverted = d.cinfo.saw_Adobe_marker;
     // CMYK has 4 bytes per pixel like BGRX, so it is decoded into the picture's own rows and

@@ -21,7 +21,9 @@ namespace vm {
 // before the picture is complete: JWRN_HIT_MARKER; also a component that never gets its DC
 // values: kPictureTruncated), and a picture that would cost far more work than its data can be
 // worth (kPictureTooMuchWork) are errors, the last three found from the markers before
-// decoding; other warnings are ignored. A kind of JPEG libjpeg does not read (12-bit samples,
+// decoding; other warnings are ignored. A file may lack its end-of-image marker when the data
+// of its scans is whole, which the codes of its scans show before decoding; cut inside a scan,
+// or arithmetic-coded, it ends early. A kind of JPEG libjpeg does not read (12-bit samples,
 // lossless, more than 65500 pixels a side) is kJpegUnsupported, no memory kOutOfMemory, any
 // other error kPictureDamaged.
 QImage decodeJpeg(const QByteArray& fileBytes);

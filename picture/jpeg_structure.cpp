@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vm {
 
@@ -22,6 +25,7 @@ constexpr qint64 kArithmeticPixelsAlwaysAccepted = qint64{1} << 24;
 // refinements; a file asking for more is built to cost time.
 constexpr qint64 kMaxPassesOverEachBlock = 64;
 constexpr int kMaxComponents = 4;
+constexpr int kBlockCoefficients = 64;
 
 enum Marker : std::uint8_t {
     Sof0 = 0xC0,
@@ -29,6 +33,7 @@ enum Marker : std::uint8_t {
     Dht = 0xC4,
     Jpg = 0xC8,
     Dac = 0xCC,
+    Dri = 0xDD,
     Rst0 = 0xD0,
     Rst7 = 0xD7,
     Soi = 0xD8,
@@ -42,6 +47,9 @@ struct Component {
     int h = 1;
     int v = 1;
     bool hasDc = false;
+    // Of the scan being read: its Huffman tables, 0 to 3.
+    int dcTable = 0;
+    int acTable = 0;
 };
 
 struct Frame {
@@ -68,6 +76,309 @@ qint64 blocksOf(const Frame& f, const Component& c) {
     return ceilDiv(width, 8) * ceilDiv(height, 8);
 }
 
+// The entropy-coded bits of a scan as libjpeg's Huffman decoder reads them: a stuffed zero
+// byte after 0xFF is dropped, and a marker or the end of the file ends the data.
+class BitReader {
+public:
+    explicit BitReader(QByteArrayView data)
+        : p_(reinterpret_cast<const unsigned char*>(data.data())), size_(data.size()) {}
+
+    // Reads on until more than 56 bits are there, or the data ends.
+    void refill() {
+        while (count_ <= 56 && pull()) {
+        }
+    }
+    // The bits read and not yet used.
+    int count() const { return count_; }
+    // Whether n bits (at most 57) are there, reading on if needed.
+    bool has(int n) {
+        if (count_ < n) refill();
+        return count_ >= n;
+    }
+    // The next n bits (1 to 32), those past the data read as 0.
+    quint32 peek(int n) const { return static_cast<quint32>(buffer_ >> (64 - n)); }
+    void skip(int n) {
+        buffer_ <<= n;
+        count_ -= n;
+    }
+    // Skips n bits (up to 64); false where the data ends first.
+    bool skipMany(int n) {
+        for (; n > 32; n -= 32) {
+            if (!has(32)) return false;
+            skip(32);
+        }
+        if (!has(n)) return false;
+        skip(n);
+        return true;
+    }
+    // What is left of the byte is padding; stray bytes up to the next marker are dropped as
+    // libjpeg drops them, and the marker is passed if it is a restart marker.
+    void restart() {
+        buffer_ = 0;
+        count_ = 0;
+        while (pos_ < size_ && !atMarker()) pos_ += p_[pos_] == 0xFF ? 2 : 1;
+        if (pos_ + 1 < size_ && p_[pos_ + 1] >= Rst0 && p_[pos_ + 1] <= Rst7) pos_ += 2;
+    }
+
+private:
+    // A 0xFF here starts a marker, or is the last byte of the file.
+    bool atMarker() const { return p_[pos_] == 0xFF && (pos_ + 1 >= size_ || p_[pos_ + 1] != 0); }
+    bool pull() {
+        if (pos_ >= size_) return false;
+        const unsigned byte = p_[pos_];
+        if (byte == 0xFF) {
+            if (pos_ + 1 >= size_ || p_[pos_ + 1] != 0) return false;
+            ++pos_;
+        }
+        ++pos_;
+        buffer_ |= std::uint64_t{byte} << (56 - count_);
+        count_ += 8;
+        return true;
+    }
+
+    const unsigned char* p_;
+    qsizetype size_;
+    qsizetype pos_ = 0;
+    std::uint64_t buffer_ = 0;  // the bits not yet used, first at the top
+    int count_ = 0;
+};
+
+// A Huffman table of a DHT segment, decoded as libjpeg decodes it: codes of up to 9 bits by a
+// table of their first bits, longer ones by the largest code of each length.
+class HuffmanTable {
+public:
+    // False for a table libjpeg refuses: more symbols than 256, or more codes of a length than
+    // the length holds.
+    bool build(QByteArrayView table) {
+        if (table.size() < 17) return false;
+        int total = 0;
+        for (int length = 1; length <= 16; ++length) total += static_cast<unsigned char>(table[length]);
+        if (total > 256 || table.size() < 17 + total) return false;
+        quint32 code = 0;
+        int k = 0;
+        for (int length = 1; length <= 16; ++length) {
+            const int count = static_cast<unsigned char>(table[length]);
+            offset_[length] = k - static_cast<int>(code);
+            for (int i = 0; i < count; ++i, ++k, ++code) {
+                // Every code fits its length, and none is all ones.
+                if (code + 1 >= quint32{1} << length) return false;
+                symbols_[k] = static_cast<unsigned char>(table[17 + k]);
+                if (symbols_[k] == 0 && zeroLength_ == 0) {
+                    zeroCode_ = code;
+                    zeroLength_ = length;
+                }
+                if (length > kLookahead) continue;
+                const quint32 first = code << (kLookahead - length);
+                const quint32 end = (code + 1) << (kLookahead - length);
+                for (quint32 bits = first; bits < end; ++bits)
+                    fast_[bits] = static_cast<quint16>(length << 8 | symbols_[k]);
+            }
+            maxCode_[length] = count > 0 ? static_cast<int>(code) - 1 : -1;
+            code <<= 1;
+        }
+        return true;
+    }
+
+    // The code of symbol 0 and its length; 0 where the table has none.
+    quint32 zeroCode() const { return zeroCode_; }
+    int zeroLength() const { return zeroLength_; }
+
+    // The next symbol, or -1 where the data ends before its code does or no code matches.
+    int decode(BitReader& bits) const {
+        if (bits.count() < 16) bits.refill();
+        const int available = bits.count();
+        const quint16 fast = fast_[bits.peek(kLookahead)];
+        if (fast != 0) {
+            const int length = fast >> 8;
+            if (length > available) return -1;
+            bits.skip(length);
+            return fast & 0xFF;
+        }
+        for (int length = kLookahead + 1; length <= std::min(16, available); ++length) {
+            const auto code = static_cast<int>(bits.peek(length));
+            if (code <= maxCode_[length]) {
+                bits.skip(length);
+                return symbols_[code + offset_[length]];
+            }
+        }
+        return -1;
+    }
+
+private:
+    static constexpr int kLookahead = 9;
+    std::array<quint16, 1 << kLookahead> fast_{};  // length << 8 | symbol; 0 for longer codes
+    std::array<int, 17> maxCode_{};
+    std::array<int, 17> offset_{};  // from a code to its symbol's index
+    std::array<unsigned char, 256> symbols_{};
+    quint32 zeroCode_ = 0;
+    int zeroLength_ = 0;
+};
+
+// The tables of a component in a scan, and for a sequential scan the codes of a block that
+// holds nothing but an unchanged DC value (difference 0, then end of block), most blocks of a
+// smooth picture.
+struct BlockTables {
+    bool build(QByteArrayView dcTable, QByteArrayView acTable) {
+        if (!dc.build(dcTable) || !ac.build(acTable)) return false;
+        if (dc.zeroLength() > 0 && ac.zeroLength() > 0) {
+            emptyBlockLength = dc.zeroLength() + ac.zeroLength();
+            emptyBlock = dc.zeroCode() << ac.zeroLength() | ac.zeroCode();
+        }
+        return true;
+    }
+
+    HuffmanTable dc;
+    HuffmanTable ac;
+    quint32 emptyBlock = 0;
+    int emptyBlockLength = 0;
+};
+
+// Each read below takes one block's codes, as libjpeg's decoder of that kind of scan takes
+// them, and is false where the data ends before they do.
+
+// A DC difference: its size, then that many bits.
+bool readDcDifference(BitReader& bits, const HuffmanTable& dc) {
+    const int size = dc.decode(bits);
+    if (size < 0 || size > 15 || !bits.has(size)) return false;
+    bits.skip(size);
+    return true;
+}
+
+bool readSequentialBlock(BitReader& bits, const BlockTables& tables) {
+    if (tables.emptyBlockLength > 0 && bits.has(tables.emptyBlockLength) &&
+        bits.peek(tables.emptyBlockLength) == tables.emptyBlock) {
+        bits.skip(tables.emptyBlockLength);
+        return true;
+    }
+    if (!readDcDifference(bits, tables.dc)) return false;
+    for (int k = 1; k < kBlockCoefficients; ++k) {
+        const int symbol = tables.ac.decode(bits);
+        if (symbol < 0) return false;
+        const int run = symbol >> 4;
+        const int size = symbol & 15;
+        if (size == 0) {
+            // End of block, or a run of 16 zeros.
+            if (run != 15) break;
+            k += 15;
+            continue;
+        }
+        if (!bits.has(size)) return false;
+        bits.skip(size);
+        k += run;
+    }
+    return true;
+}
+
+// A progressive AC band of one component, Ss to Se in zigzag order, and the blocks that an
+// end-of-band run still leaves empty.
+struct Band {
+    int ss = 0;
+    int se = 0;
+    qint64 endOfBandRun = 0;
+};
+
+// The run of blocks an end-of-band code starts, this one among them: 2^r and r more bits.
+bool readEndOfBandRun(BitReader& bits, int r, Band& band) {
+    band.endOfBandRun = qint64{1} << r;
+    if (r == 0) return true;
+    if (!bits.has(r)) return false;
+    band.endOfBandRun += bits.peek(r);
+    bits.skip(r);
+    return true;
+}
+
+// Bits a to b of a mask of 64, none where a > b.
+std::uint64_t bitsFromTo(int a, int b) {
+    if (a > b) return 0;
+    return (~std::uint64_t{0} << a) & (~std::uint64_t{0} >> (63 - b));
+}
+
+// The first pass over a band: runs of zeros and new coefficients, each nonzero one marked in
+// nonzero (bit k for zigzag position k).
+bool readAcFirst(BitReader& bits, const HuffmanTable& ac, Band& band, std::uint64_t& nonzero) {
+    if (band.endOfBandRun > 0) {
+        --band.endOfBandRun;
+        return true;
+    }
+    for (int k = band.ss; k <= band.se; ++k) {
+        const int symbol = ac.decode(bits);
+        if (symbol < 0) return false;
+        const int run = symbol >> 4;
+        const int size = symbol & 15;
+        if (size != 0) {
+            k += run;
+            if (!bits.has(size)) return false;
+            bits.skip(size);
+            // libjpeg puts a coefficient a run carries past the block's end at its last place.
+            nonzero |= std::uint64_t{1} << std::min(k, kBlockCoefficients - 1);
+        } else if (run == 15) {
+            k += 15;
+        } else {
+            if (!readEndOfBandRun(bits, run, band)) return false;
+            --band.endOfBandRun;
+            break;
+        }
+    }
+    return true;
+}
+
+// A refining pass: a correction bit for every coefficient already nonzero that it passes, and
+// new coefficients of one bit, each after a run of coefficients still zero.
+bool readAcRefinement(BitReader& bits, const HuffmanTable& ac, Band& band, std::uint64_t& nonzero) {
+    int k = band.ss;
+    if (band.endOfBandRun == 0) {
+        for (; k <= band.se; ++k) {
+            const int symbol = ac.decode(bits);
+            if (symbol < 0) return false;
+            const int run = symbol >> 4;
+            const bool newCoefficient = (symbol & 15) != 0;
+            if (newCoefficient) {
+                if (!bits.has(1)) return false;
+                bits.skip(1);
+            } else if (run != 15) {
+                if (!readEndOfBandRun(bits, run, band)) return false;
+                break;
+            }
+            // Passes run zero coefficients and stops on the next zero one (a run of 16 zeros
+            // passes it too), with a correction bit for each nonzero one on the way.
+            std::uint64_t zeros = ~nonzero & bitsFromTo(k, band.se);
+            for (int i = 0; i < run && zeros != 0; ++i) zeros &= zeros - 1;
+            const int stop = zeros != 0 ? std::countr_zero(zeros) : band.se + 1;
+            if (!bits.skipMany(std::popcount(nonzero & bitsFromTo(k, stop - 1)))) return false;
+            k = stop;
+            if (newCoefficient) nonzero |= std::uint64_t{1} << std::min(k, kBlockCoefficients - 1);
+        }
+    }
+    if (band.endOfBandRun > 0) {
+        if (!bits.skipMany(std::popcount(nonzero & bitsFromTo(k, band.se)))) return false;
+        --band.endOfBandRun;
+    }
+    return true;
+}
+
+// Which coefficients of each block of a component earlier scans made nonzero, bit k for zigzag
+// position k, in pages of blocks made when one of their blocks first gets one: a hostile file
+// of end-of-band runs over a huge picture takes none.
+class NonzeroCoefficients {
+public:
+    std::uint64_t of(qint64 block) const {
+        const auto page = static_cast<std::size_t>(block / kPageBlocks);
+        return page < pages_.size() && pages_[page] ? (*pages_[page])[static_cast<std::size_t>(block % kPageBlocks)]
+                                                    : 0;
+    }
+    void set(qint64 block, std::uint64_t nonzero) {
+        const auto page = static_cast<std::size_t>(block / kPageBlocks);
+        if (page >= pages_.size()) pages_.resize(page + 1);
+        if (!pages_[page]) pages_[page] = std::make_unique<Page>();
+        (*pages_[page])[static_cast<std::size_t>(block % kPageBlocks)] = nonzero;
+    }
+
+private:
+    static constexpr qint64 kPageBlocks = 512;
+    using Page = std::array<std::uint64_t, kPageBlocks>;
+    std::vector<std::unique_ptr<Page>> pages_;
+};
+
 class Walker {
 public:
     explicit Walker(QByteArrayView bytes) : b_(bytes) {}
@@ -75,22 +386,42 @@ public:
     JpegStructure walk();
 
 private:
+    using ScanComponents = std::array<Component*, kMaxComponents>;
+    using CoefficientsSeen = std::array<NonzeroCoefficients, kMaxComponents>;
+
     int at(qsizetype i) const { return static_cast<unsigned char>(b_[i]); }
     int be16(qsizetype i) const { return at(i) << 8 | at(i + 1); }
 
     // False where the header is one libjpeg itself refuses; the walk then leaves the file to it.
     bool readFrame(qsizetype start, int length, int marker);
+    void readHuffmanTables(qsizetype start, qsizetype end);
     std::optional<JpegStructure> readScan(qsizetype start, int length);
     // Skips entropy-coded data: stuffed bytes and restart markers belong to it. Returns the
     // number of bytes skipped.
     qint64 skipEntropyData();
+    bool onlyFillBytesFollow() const;
     JpegStructure judgeWholeFile() const;
+    JpegStructure judgeEndAfterScan(const ScanComponents& inScan, int count, QByteArrayView data) const;
+    // Reads every block of a scan in the order its data codes them, with readBlock(component
+    // in the scan, block number in a one-component scan), and restarted() after each restart
+    // marker. False as soon as readBlock is.
+    template <typename ReadBlock, typename Restarted>
+    bool everyBlock(const ScanComponents& inScan, int count, BitReader& bits, Restarted restarted,
+                    ReadBlock readBlock) const;
+    bool sequentialScanIsWhole(const ScanComponents& inScan, int count, QByteArrayView data) const;
+    bool progressiveScanIsWhole(const ScanComponents& inScan, int count, qsizetype bandAt, QByteArrayView data);
 
     QByteArrayView b_;
     qsizetype pos_ = 0;
     Frame frame_;
     qint64 entropyBytes_ = 0;
     qint64 blockVisits_ = 0;
+    // The Huffman tables defined so far, DC 0 to 3 then AC 0 to 3, where their DHT segment
+    // holds them; empty for none.
+    std::array<QByteArrayView, 8> huffmanTables_{};
+    qint64 restartInterval_ = 0;
+    // Set where the walk reads every progressive scan's codes.
+    CoefficientsSeen* coefficientsSeen_ = nullptr;
 };
 
 bool Walker::readFrame(qsizetype start, int length, int marker) {
@@ -103,7 +434,7 @@ bool Walker::readFrame(qsizetype start, int length, int marker) {
     frame_.count = at(start + 5);
     if (frame_.count < 1 || frame_.count > kMaxComponents || length < 8 + 3 * frame_.count) return false;
     if (frame_.width == 0 || frame_.height == 0) return false;
-    for (int i = 0; i < frame_.count; ++i) {
+    for (qsizetype i = 0; i < frame_.count; ++i) {
         Component& c = frame_.components[static_cast<std::size_t>(i)];
         c.id = at(start + 6 + 3 * i);
         c.h = at(start + 7 + 3 * i) >> 4;
@@ -113,6 +444,19 @@ bool Walker::readFrame(qsizetype start, int length, int marker) {
         frame_.vMax = std::max(frame_.vMax, c.v);
     }
     return true;
+}
+
+void Walker::readHuffmanTables(qsizetype start, qsizetype end) {
+    for (qsizetype p = start; p + 17 <= end;) {
+        const int tableClass = at(p) >> 4;
+        const int id = at(p) & 15;
+        qsizetype size = 17;
+        for (int length = 1; length <= 16; ++length) size += at(p + length);
+        // libjpeg refuses the segment; the scan that would use it never decodes.
+        if (tableClass > 1 || id > 3 || p + size > end) return;
+        huffmanTables_[std::size_t(tableClass) * 4 + std::size_t(id)] = b_.sliced(p, size);
+        p += size;
+    }
 }
 
 qint64 Walker::skipEntropyData() {
@@ -138,9 +482,9 @@ qint64 Walker::skipEntropyData() {
 std::optional<JpegStructure> Walker::readScan(qsizetype start, int length) {
     const int count = at(start);
     if (!frame_.seen || count < 1 || count > kMaxComponents || length != 6 + 2 * count) return JpegStructure::Plausible;
-    std::array<Component*, kMaxComponents> inScan{};
+    ScanComponents inScan{};
     qint64 blocks = 0;
-    for (int i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const int id = at(start + 1 + 2 * i);
         Component* found = nullptr;
         for (int k = 0; k < frame_.count && !found; ++k) {
@@ -150,12 +494,18 @@ std::optional<JpegStructure> Walker::readScan(qsizetype start, int length) {
         inScan[static_cast<std::size_t>(i)] = found;
         blocks += blocksOf(frame_, *found);
     }
-    const qsizetype tail = start + 1 + 2 * count;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int tables = at(start + 2 + 2 * i);
+        inScan[static_cast<std::size_t>(i)]->dcTable = tables >> 4;
+        inScan[static_cast<std::size_t>(i)]->acTable = tables & 15;
+    }
+    const qsizetype tail = start + 1 + 2 * qsizetype{count};
     // A sequential frame's scans carry every coefficient, whatever their band fields say.
     const bool dcBand = !frame_.progressive || at(tail) == 0;
     const bool firstPass = !frame_.progressive || (at(tail + 2) >> 4) == 0;
 
     pos_ = start + length - 2;
+    const qsizetype dataStart = pos_;
     const qint64 data = skipEntropyData();
     entropyBytes_ += data;
     blockVisits_ += blocks;
@@ -166,7 +516,133 @@ std::optional<JpegStructure> Walker::readScan(qsizetype start, int length) {
             for (int i = 0; i < count; ++i) inScan[static_cast<std::size_t>(i)]->hasDc = true;
         }
     }
+    if (coefficientsSeen_ && !progressiveScanIsWhole(inScan, count, tail, b_.sliced(dataStart, data)))
+        return JpegStructure::Truncated;
+    if (onlyFillBytesFollow()) return judgeEndAfterScan(inScan, count, b_.sliced(dataStart, data));
     return std::nullopt;
+}
+
+bool Walker::onlyFillBytesFollow() const {
+    for (qsizetype i = pos_; i < b_.size(); ++i) {
+        if (at(i) != 0xFF) return false;
+    }
+    return true;
+}
+
+// A file may end right after its last scan's data, without the end-of-image marker; libjpeg
+// then supplies the marker. Nothing is made up as long as the scan needs no data past the end.
+JpegStructure Walker::judgeEndAfterScan(const ScanComponents& inScan, int count, QByteArrayView data) const {
+    const JpegStructure whole = judgeWholeFile();
+    if (whole != JpegStructure::Plausible) return whole;
+    // The arithmetic decoder reads zeros past its data without a word: a cut scan looks whole.
+    if (frame_.arithmetic) return JpegStructure::Truncated;
+    if (!frame_.progressive) {
+        return sequentialScanIsWhole(inScan, count, data) ? JpegStructure::EndMarkerMissing : JpegStructure::Truncated;
+    }
+    // Every scan has been read on the way here.
+    if (coefficientsSeen_) return JpegStructure::EndMarkerMissing;
+    // A progressive scan that refines coefficients reads a bit for each one that earlier scans
+    // made nonzero: the file is walked again, reading every scan.
+    CoefficientsSeen seen;
+    Walker again(b_);
+    again.coefficientsSeen_ = &seen;
+    return again.walk();
+}
+
+template <typename ReadBlock, typename Restarted>
+bool Walker::everyBlock(const ScanComponents& inScan, int count, BitReader& bits, Restarted restarted,
+                        ReadBlock readBlock) const {
+    // Each restart interval starts on a byte of its own, after a restart marker.
+    const auto startMcu = [&](qint64 mcu) {
+        if (restartInterval_ == 0 || mcu == 0 || mcu % restartInterval_ != 0) return;
+        bits.restart();
+        restarted();
+    };
+    if (count == 1) {
+        // One component alone is coded block by block, without an interleaved scan's padding.
+        const qint64 blocks = blocksOf(frame_, *inScan[0]);
+        for (qint64 block = 0; block < blocks; ++block) {
+            startMcu(block);
+            if (!readBlock(0, block)) return false;
+        }
+        return true;
+    }
+    const qint64 mcus =
+        ceilDiv(frame_.width, 8 * qint64{frame_.hMax}) * ceilDiv(frame_.height, 8 * qint64{frame_.vMax});
+    for (qint64 mcu = 0; mcu < mcus; ++mcu) {
+        startMcu(mcu);
+        for (int i = 0; i < count; ++i) {
+            const Component& c = *inScan[static_cast<std::size_t>(i)];
+            for (int block = 0; block < c.h * c.v; ++block) {
+                if (!readBlock(i, mcu)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Walker::sequentialScanIsWhole(const ScanComponents& inScan, int count, QByteArrayView data) const {
+    std::array<BlockTables, kMaxComponents> tables;
+    for (int i = 0; i < count; ++i) {
+        const Component& c = *inScan[static_cast<std::size_t>(i)];
+        // A table libjpeg has not got, or refuses, stops its decoding too.
+        if (c.dcTable > 3 || c.acTable > 3 ||
+            !tables[static_cast<std::size_t>(i)].build(huffmanTables_[static_cast<std::size_t>(c.dcTable)],
+                                                       huffmanTables_[4 + static_cast<std::size_t>(c.acTable)]))
+            return false;
+    }
+    BitReader bits(data);
+    return everyBlock(
+        inScan, count, bits, [] {},
+        [&](int i, qint64) { return readSequentialBlock(bits, tables[static_cast<std::size_t>(i)]); });
+}
+
+// A scan's band and successive approximation as libjpeg accepts them: a DC scan of one or
+// more components, or an AC band of one; a refining pass one bit below the pass before.
+bool Walker::progressiveScanIsWhole(const ScanComponents& inScan, int count, qsizetype bandAt, QByteArrayView data) {
+    const int ss = at(bandAt);
+    const int se = at(bandAt + 1);
+    const int ah = at(bandAt + 2) >> 4;
+    const int al = at(bandAt + 2) & 15;
+    const bool dc = ss == 0;
+    if (dc ? se != 0 : (ss > se || se >= kBlockCoefficients || count != 1)) return false;
+    if ((ah != 0 && al != ah - 1) || al > 13) return false;
+    BitReader bits(data);
+    if (dc && ah != 0) {
+        // Refining DC values takes one bit a block.
+        return everyBlock(
+            inScan, count, bits, [] {},
+            [&](int, qint64) {
+                if (!bits.has(1)) return false;
+                bits.skip(1);
+                return true;
+            });
+    }
+    std::array<HuffmanTable, kMaxComponents> tables;
+    for (int i = 0; i < count; ++i) {
+        const Component& c = *inScan[static_cast<std::size_t>(i)];
+        const int selector = dc ? c.dcTable : c.acTable;
+        if (selector > 3 || !tables[static_cast<std::size_t>(i)].build(
+                                huffmanTables_[(dc ? 0 : 4) + static_cast<std::size_t>(selector)]))
+            return false;
+    }
+    if (dc) {
+        return everyBlock(
+            inScan, count, bits, [] {},
+            [&](int i, qint64) { return readDcDifference(bits, tables[static_cast<std::size_t>(i)]); });
+    }
+    const auto component = static_cast<std::size_t>(inScan[0] - frame_.components.data());
+    NonzeroCoefficients& seen = (*coefficientsSeen_)[component];
+    Band band{ss, se, 0};
+    const auto restarted = [&] { band.endOfBandRun = 0; };
+    const auto read = ah == 0 ? readAcFirst : readAcRefinement;
+    return everyBlock(inScan, count, bits, restarted, [&](int, qint64 block) {
+        const std::uint64_t before = seen.of(block);
+        std::uint64_t nonzero = before;
+        if (!read(bits, tables[0], band, nonzero)) return false;
+        if (nonzero != before) seen.set(block, nonzero);
+        return true;
+    });
 }
 
 JpegStructure Walker::judgeWholeFile() const {
@@ -204,6 +680,10 @@ JpegStructure Walker::walk() {
         const qsizetype start = pos_ + 2;
         if (marker >= Sof0 && marker <= Sof15 && marker != Dht && marker != Jpg && marker != Dac) {
             if (!readFrame(start, length, marker)) return JpegStructure::Plausible;
+        } else if (marker == Dht) {
+            readHuffmanTables(start, start + length - 2);
+        } else if (marker == Dri && length >= 4) {
+            restartInterval_ = be16(start);
         } else if (marker == Sos) {
             if (length < 3) return JpegStructure::Plausible;
             if (const std::optional<JpegStructure> verdict = readScan(start, length)) return *verdict;

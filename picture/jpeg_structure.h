@@ -6,12 +6,18 @@ namespace vm {
 
 // What the marker structure of a JPEG file says about the work of decoding it, found without
 // decoding: a walk over the segments and a count of each scan's entropy-coded bytes, fast
-// enough to run before every decode.
+// enough to run before every decode. A file without its end-of-image marker is walked further,
+// over the Huffman codes of its scans, whose data must hold them all.
 enum class JpegStructure {
     // Nothing found against it; libjpeg judges the rest.
     Plausible,
-    // The file ends before its end-of-image marker.
+    // The file ends before its end-of-image marker: inside a segment, or inside a scan whose
+    // blocks need data past the end. An arithmetic-coded file without the marker counts as cut
+    // wherever it ends, since its decoder reads zeros past the data without a word.
     Truncated,
+    // The file ends right after its last scan's data, without its end-of-image marker, which
+    // libjpeg supplies; the data of its scans holds every code their blocks take.
+    EndMarkerMissing,
     // A scan's data cannot cover the blocks it claims, or a component never gets its first DC
     // scan, so most of the picture would be made up.
     EndsBeforeComplete,

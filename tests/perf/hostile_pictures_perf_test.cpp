@@ -32,10 +32,17 @@ TEST(HostilePicturesPerf, EveryKindIsRefusedInMilliseconds) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"arithmetic.jpg", arithmeticBomb()},      {"end-of-band-runs.jpg", endOfBandBomb()},
-        {"one-component.jpg", oneComponentBomb()}, {"short-dc-scan.jpg", shortDcScan},
-        {"many-scans.jpg", manyScansBomb()},       {"run-length.bmp", runLengthBomb()},
+        {"arithmetic.jpg", arithmeticBomb()},
+        {"end-of-band-runs.jpg", endOfBandBomb()},
+        {"one-component.jpg", oneComponentBomb()},
+        {"short-dc-scan.jpg", shortDcScan},
+        {"many-scans.jpg", manyScansBomb()},
+        {"run-length.bmp", runLengthBomb()},
         {"text-chunk.ico", iconWithTextBomb()},
+        // Without their end markers: 2^28 pixels of empty blocks, a quarter of their codes cut
+        // off, and a progressive picture whose last scan is cut.
+        {"cut-scan.jpg", sequentialGreyWithoutEnd(16384, 16384, 1 << 18)},
+        {"cut-progressive.jpg", progressiveCutShort()},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

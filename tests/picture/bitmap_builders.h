@@ -73,6 +73,11 @@ inline QByteArray headerOf(const Dib& d) {
     appendLe32(out, 2835);
     appendLe32(out, d.colourCount);
     appendLe32(out, 0);
+    // A short OS/2 2.x header carries its first fields only.
+    if (d.headerSize < 40) {
+        out.truncate(d.headerSize);
+        return out;
+    }
     if (d.headerSize >= 52) {
         for (std::size_t i = 0; i < 4 && out.size() + 4 <= qsizetype(d.headerSize); ++i)
             appendLe32(out, i < d.masks.size() ? d.masks[i] : 0);

@@ -60,6 +60,7 @@ const std::vector<QRgb> kPalette = {kOrange,
 
 std::vector<QRgb> paletteOf(int entries) {
     std::vector<QRgb> palette;
+    palette.reserve(std::size_t(entries));
     for (int i = 0; i < entries; ++i)
         palette.push_back(i < int(kPalette.size()) ? kPalette[i] : qRgb(i, 255 - i, i / 2));
     return palette;
@@ -181,9 +182,54 @@ std::vector<Valid> runLengthCases() {
                               bytesOf({0x02, 0x04}), {{b, b}}));
     cases.push_back(runLength("RLE8 index beyond the palette is black", 2, 1, BiRle8,
                               bytesOf({0x01, 0x03, 0x01, 0xC8, 0x00, 0x01}), {{g, kBlack}}));
+    // Encoders skip the rows left blank at the top with a delta onto the row past the last one.
+    cases.push_back(runLength("RLE8: the last delta moves just past the top row, then the end code", 4, 3, BiRle8,
+                              bytesOf({0x04, 0x02, 0x00, 0x00,              // bottom row, end of line
+                                       0x02, 0x03, 0x00, 0x02, 0x01, 0x02,  // middle row, then past the top
+                                       0x00, 0x01}),
+                              {{o, o, o, o}, {g, g, o, o}, {r, r, r, r}}));
+    cases.push_back(runLength("RLE4: the last delta moves just past the top row and the data ends", 3, 2, BiRle4,
+                              bytesOf({0x03, 0x45, 0x00, 0x00, 0x01, 0x60, 0x00, 0x02, 0x02, 0x01}),
+                              {{c, o, o}, {b, y, b}}));
     // Two codes of 255 pixels each fill exactly the most the data can encode.
     cases.push_back(runLength("RLE8 at the bound: 510 pixels from 4 bytes", 510, 1, BiRle8,
                               bytesOf({0xFF, 0x01, 0xFF, 0x01}), {std::vector<QRgb>(510, kWhite)}));
+    return cases;
+}
+
+// Forms that OS/2 programs write.
+std::vector<Valid> os2Cases() {
+    std::vector<Valid> cases = {
+        paletted("8 bits, 64-byte OS/2 2.x header", 64, 8, 16, 16),
+        paletted("1 bit, 64-byte OS/2 2.x header, no colour count", 64, 1, 0, 2),
+        paletted("4 bits, 16-byte OS/2 2.x header: no compression, no colour count", 16, 4, 0, 16),
+        paletted("8 bits, 36-byte OS/2 2.x header, up to the colour count", 36, 8, 12, 12),
+        paletted("4 bits, 44-byte OS/2 2.x header, top-down", 44, 4, 0, 16, true),
+    };
+    const Rows rgb = {{0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0x123456}};
+    cases.push_back({"24 bits, 20-byte OS/2 2.x header",
+                     bmpFile({20, 5, 1, 24, BiRgb, 0, {}, {}, packRows(rgb, 24)}),
+                     {{kRed, kGreen, kBlue, qRgb(128, 128, 128), qRgb(0x12, 0x34, 0x56)}}});
+    const QRgb o = kOrange, w = kWhite, r = kRed, g = kGreen;
+    cases.push_back(
+        {"RLE8, 64-byte OS/2 2.x header",
+         bmpFile({64, 3, 2, 8, BiRle8, 4, paletteOf(4), {}, bytesOf({0x03, 0x02, 0x00, 0x00, 0x01, 0x03, 0x00, 0x01})}),
+         {{g, o, o}, {r, r, r}}});
+    cases.push_back({"RLE4, 24-byte OS/2 2.x header",
+                     bmpFile({24, 3, 1, 4, BiRle4, 0, paletteOf(16), {}, bytesOf({0x03, 0x12, 0x00, 0x01})}),
+                     {{w, r, w}}});
+
+    // A 12-byte header states no colour count: the palette ends where the pixels begin.
+    const Rows nineColours = indexRows(16);  // indices 1 to 9
+    cases.push_back({"4 bits, 12-byte OS/2 header, a palette of the 10 colours used",
+                     bmpFile({12, 5, 3, 4, BiRgb, 0, paletteOf(10), {}, packRows(nineColours, 4)}),
+                     coloursOf(nineColours, paletteOf(10))});
+    {
+        // 16 entries and 2 bytes that make no entry.
+        Dib d{12, 5, 3, 8, BiRgb, 0, paletteOf(16), {}, QByteArray(2, '\x5A') + packRows(nineColours, 8)};
+        cases.push_back({"8 bits, 12-byte OS/2 header, 16 colours, then a gap", bmpFile(d, 14 + 12 + 48 + 2),
+                         coloursOf(nineColours, paletteOf(16))});
+    }
     return cases;
 }
 
@@ -273,6 +319,7 @@ std::vector<Valid> validCases() {
                               {{kRed, kGreen, kBlue, qRgb(128, 64, 255)}}));
 
     for (Valid& v : runLengthCases()) cases.push_back(std::move(v));
+    for (Valid& v : os2Cases()) cases.push_back(std::move(v));
     return cases;
 }
 
@@ -284,6 +331,50 @@ TEST(BmpDecoder, EveryVariantShowsTheColoursOfABrowser) {
         EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
         EXPECT_TRUE(test::allOpaque(decoded));
         EXPECT_EQ(differences(decoded, pictureOf(v.expected)), "");
+    }
+}
+
+// Qt's own reader also reads these forms that other writers use; both show the same pixels.
+// Qt leaves the pixels a run-length picture skips as they were, so every pixel here is drawn.
+TEST(BmpDecoder, FormsOfOtherWritersShowWhatQtShows) {
+    struct Form {
+        const char* name;
+        QByteArray file;
+    };
+    const Form cases[] = {
+        {"8 bits, 64-byte OS/2 2.x header", paletted("", 64, 8, 16, 16).file},
+        {"1 bit, 64-byte OS/2 2.x header", paletted("", 64, 1, 0, 2).file},
+        {"RLE8, 64-byte OS/2 2.x header",
+         bmpFile(
+             {64, 3, 2, 8, BiRle8, 4, paletteOf(4), {}, bytesOf({0x03, 0x02, 0x00, 0x00, 0x03, 0x01, 0x00, 0x01})})},
+        {"RLE8, a delta from the end of the top row onto the row past it",
+         bmpFile({40,
+                  4,
+                  2,
+                  8,
+                  BiRle8,
+                  16,
+                  kPalette,
+                  {},
+                  bytesOf({0x04, 0x02, 0x00, 0x00, 0x04, 0x03, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01})})},
+        {"RLE4, the same delta, and the data ends",
+         bmpFile({40,
+                  3,
+                  2,
+                  4,
+                  BiRle4,
+                  16,
+                  kPalette,
+                  {},
+                  bytesOf({0x03, 0x45, 0x00, 0x00, 0x03, 0x16, 0x00, 0x02, 0x00, 0x01})})},
+    };
+    for (const Form& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage qt = QImage::fromData(c.file, "BMP");
+        ASSERT_FALSE(qt.isNull());
+        QImage decoded;
+        ASSERT_EQ(errorOf([&] { decoded = decodeBmp(c.file); }).toStdString(), "(no error)");
+        EXPECT_EQ(differences(decoded, qt.convertToFormat(QImage::Format_RGB32)), "");
     }
 }
 
@@ -306,7 +397,7 @@ struct Damaged {
 };
 
 Dib good24() {
-    return {40, 5, 3, 24, BiRgb, 0, {}, {}, QByteArray(16 * 3, '\x40')};
+    return {40, 5, 3, 24, BiRgb, 0, {}, {}, QByteArray(qsizetype{16} * 3, '\x40')};
 }
 
 Dib good8() {
@@ -324,6 +415,7 @@ Dib rle(std::uint32_t compression, int width, int height, const QByteArray& data
 std::vector<Damaged> damagedCases() {
     const QByteArray g24 = bmpFile(good24());
     const QByteArray g8 = bmpFile(good8());
+    const QByteArray os2 = bmpFile({64, 5, 3, 8, BiRgb, 16, kPalette, {}, packRows(indexRows(16), 8)});
     // Offsets into the file: width 18, height 22, depth 28, compression 30, count 46.
     std::vector<Damaged> cases = {
         {"empty", QByteArray()},
@@ -332,7 +424,10 @@ std::vector<Damaged> damagedCases() {
         {"random bytes", QByteArray("\x13\x57\x9b\xdf\x02\x46\x8a\xce", 8).repeated(40)},
         {"header cut short", g24.left(40)},
         {"header size 0", withLe32(g24, 14, 0)},
-        {"header size 64", withLe32(g24, 14, 64)},
+        {"header size 66", withLe32(g24, 14, 66)},
+        {"header size 50, inside an OS/2 2.x field", withLe32(g24, 14, 50)},
+        {"header size 14, before the depth", withLe32(g24, 14, 14)},
+        {"64-byte header reaching past the pixel offset", withLe32(g24, 14, 64)},
         {"header size 2^32 - 1", withLe32(g24, 14, 0xFFFFFFFF)},
         {"width 0", withLe32(g24, 18, 0)},
         {"negative width", withLe32(g24, 18, std::uint32_t(-5))},
@@ -361,8 +456,30 @@ std::vector<Damaged> damagedCases() {
         {"colour count larger than the room before the pixels", withLe32(g8, 46, 17)},
         {"colour count 2^32 - 1", withLe32(g8, 46, 0xFFFFFFFF)},
         {"no colour count, palette shorter than 256 entries", withLe32(g8, 46, 0)},
-        {"OS/2 palette shorter than the depth needs",
-         bmpFile({12, 5, 3, 4, BiRgb, 0, paletteOf(15), {}, packRows(indexRows(15), 4)})},
+        // The pixels use indices 1 to 9.
+        {"OS/2 palette without an index the pixels use",
+         bmpFile({12, 5, 3, 4, BiRgb, 0, paletteOf(9), {}, packRows(indexRows(16), 4)})},
+        {"OS/2 palette without an index the pixels use, in the last pixel",
+         bmpFile({12,
+                  5,
+                  3,
+                  8,
+                  BiRgb,
+                  0,
+                  paletteOf(8),
+                  {},
+                  packRows({{0, 1, 2, 3, 4}, {5, 6, 7, 0, 1}, {2, 3, 4, 5, 8}}, 8, true)})},
+        {"OS/2 paletted without a palette", bmpFile({12, 5, 3, 8, BiRgb, 0, {}, {}, packRows(indexRows(16), 8)})},
+        {"OS/2 2.x Huffman-coded", bmpFile({64, 5, 3, 1, 3, 2, paletteOf(2), {}, packRows(indexRows(2), 1)})},
+        {"OS/2 2.x 24-bit run lengths",
+         bmpFile({64, 5, 3, 24, 4, 0, {}, {}, bytesOf({0x05, 0x10, 0x20, 0x30, 0x00, 0x01})})},
+        {"OS/2 2.x bit fields",
+         bmpFile({48, 2, 1, 32, BiBitFields, 0, {}, {0xFF0000, 0xFF00, 0xFF}, QByteArray(8, '\x11')})},
+        {"OS/2 2.x rows recorded other than bottom-up", withLe16(os2, 14 + 44, 1)},
+        {"OS/2 2.x palette entries other than RGB", withLe32(os2, 14 + 56, 0xFFFFFFFF)},
+        {"OS/2 2.x header cut by the end of the file", os2.left(14 + 60)},
+        {"OS/2 2.x header of 16 bytes cut by the end of the file",
+         bmpFile({16, 5, 3, 24, BiRgb, 0, {}, {}, QByteArray()}).left(14 + 14)},
         {"pixels cut by one byte", g24.chopped(1)},
         {"headers only", g24.left(54)},
         {"8 bits, the last row cut", g8.chopped(8)},
@@ -376,7 +493,10 @@ std::vector<Damaged> damagedCases() {
         {"RLE8 without any data", bmpFile(rle(BiRle8, 4, 2, QByteArray()))},
         {"RLE8 delta past the end of the row",
          bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x05, 0x00, 0x00, 0x01})))},
-        {"RLE8 delta below the last row", bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x00, 0x02, 0x00, 0x01})))},
+        {"RLE8 delta two rows past the last one",
+         bmpFile(rle(BiRle8, 4, 2, bytesOf({0x00, 0x02, 0x00, 0x03, 0x00, 0x01})))},
+        {"RLE8 delta past the last row and the end of the row",
+         bmpFile(rle(BiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x02, 0x01, 0x01, 0x00, 0x01})))},
         {"RLE8 delta cut by the end", bmpFile(rle(BiRle8, 4, 2, bytesOf({0x04, 0x01, 0x00, 0x02})))},
         {"RLE8 absolute run cut by the end", bmpFile(rle(BiRle8, 4, 1, bytesOf({0x00, 0x04, 0x01, 0x01, 0x01})))},
         {"RLE4 absolute run missing its padding", bmpFile(rle(BiRle4, 6, 1, bytesOf({0x00, 0x06, 0x12, 0x34, 0x56})))},

@@ -9,7 +9,11 @@
 #include "tests/support/upright_reference.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace vm {
 namespace {
@@ -137,6 +141,13 @@ TEST(CodecJpegDecode, DamagedDataFailsWithTheReasonAndLibjpegWords) {
     QByteArray lossless = baseline;
     lossless[frame + 1] = char(0xC3);
 
+    // A DC table of three one-bit codes, more than one bit holds.
+    const QByteArray overfullTable =
+        test::jpegSegment(0xC4, test::byteList({0x00, 3}) + QByteArray(15, '\0') + test::byteList({0, 1, 2}));
+    const QByteArray overfullScan = test::byteList({0xFF, 0xD8}) + test::quantTable() +
+                                    test::frameHeader(0xC0, 40, 8, {{1, 0x11}}) + overfullTable +
+                                    test::oneCodeHuffmanTable(1, 0) + test::scan({1}, 0, 63, 0, QByteArray(2, '\0'));
+
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -144,13 +155,20 @@ TEST(CodecJpegDecode, DamagedDataFailsWithTheReasonAndLibjpegWords) {
     };
     const Case cases[] = {
         {"empty", QByteArray(), withLibjpeg(message::kPictureDamaged, "Empty input file")},
+        {"a Huffman table of more codes than their lengths hold", overfullScan + "\xFF\xD9",
+         withLibjpeg(message::kPictureDamaged, "Bogus Huffman table definition")},
+        {"the same without the end marker", overfullScan, kFileCut},
         {"random bytes", noise,
          message::kPictureDamaged + QString::asprintf(" (libjpeg: Not a JPEG file: starts with 0x%02x 0x%02x)",
                                                       uchar(noise[0]), uchar(noise[1]))},
         {"cut inside the headers", baseline.left(100), kFileCut},
         {"cut inside the scan", baseline.left(baseline.size() / 2), kFileCut},
-        {"end marker missing", baseline.chopped(2), kFileCut},
+        {"the end marker and the scan's last byte missing", baseline.chopped(3), kFileCut},
         {"progressive cut between scans", progressive.left(progressive.size() / 2), kFileCut},
+        // An arithmetic decoder reads zeros past its data without a word: no end, no picture.
+        {"arithmetic-coded, the end marker missing", referenceJpeg(source, {"-arithmetic"}).chopped(2), kFileCut},
+        // 8 bits hold a code for each of 5 blocks, but not the 10 codes they take.
+        {"a scan one byte short of its 5 blocks, no end marker", test::sequentialGreyWithoutEnd(40, 8, 1), kFileCut},
         // The file ends properly, but its scan holds fewer rows than the header claims.
         {"scan shorter than the frame", test::withClaimedSize(baseline, 61, 90), kScanCut},
         {"progressive scans shorter than the frame", test::withClaimedSize(progressive, 61, 90), kScanCut},
@@ -160,6 +178,61 @@ TEST(CodecJpegDecode, DamagedDataFailsWithTheReasonAndLibjpegWords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf([&] { decodeJpeg(c.bytes); }).toStdString(), c.error.toStdString());
+    }
+}
+
+// Some writers leave the end-of-image marker out. Without it, whole scans read as the reference
+// decoder reads the whole file; a file cut inside its last scan is refused, wherever the cut.
+TEST(CodecJpegDecode, OnlyTheEndMarkerMayBeMissing) {
+    const QImage source = gradientPicture(61, 45);
+    QTemporaryDir dir;
+    const QString oneScanAComponent = dir.filePath(QStringLiteral("scans.txt"));
+    QFile script(oneScanAComponent);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("0;\n1;\n2;\n");
+    script.close();
+    struct Case {
+        const char* name;
+        QByteArray jpeg;
+    };
+    const Case cases[] = {
+        {"baseline 4:2:0", referenceJpeg(source, {"-quality", "90"})},
+        {"baseline 4:4:4, optimized codes", referenceJpeg(source, {"-sample", "1x1", "-optimize"})},
+        {"grayscale", referenceJpeg(source, {"-grayscale"})},
+        {"restart markers every row", referenceJpeg(source, {"-restart", "1"})},
+        {"restart markers every 3 blocks", referenceJpeg(source, {"-restart", "3B"})},
+        {"sequential, a scan for each component", referenceJpeg(source, {"-scans", oneScanAComponent})},
+        {"progressive", referenceJpeg(source, {"-progressive"})},
+        {"progressive grayscale", referenceJpeg(source, {"-progressive", "-grayscale"})},
+        {"progressive, restart markers every 2 blocks", referenceJpeg(source, {"-progressive", "-restart", "2B"})},
+        {"the program's own", encodeJpeg(test::rowsOf(source), 90)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.jpeg.endsWith("\xFF\xD9"));
+        const QImage reference = test::fromPnm(test::runTool(QStringLiteral("djpeg"), {"-pnm"}, c.jpeg));
+        ASSERT_FALSE(reference.isNull());
+        const QByteArray withoutEnd = c.jpeg.chopped(2);
+        const QByteArray ends[] = {withoutEnd, c.jpeg.chopped(1), withoutEnd + "\xFF\xFF"};
+        for (const QByteArray& end : ends) {
+            QImage decoded;
+            ASSERT_EQ(errorOf([&] { decoded = decodeJpeg(end); }).toStdString(), "(no error)")
+                << "ending in " << QByteArray(end.right(2)).toHex().toStdString();
+            EXPECT_EQ(maxChannelDifference(decoded, reference), 0);
+        }
+
+        const std::vector<test::JpegSegment> segments = test::jpegSegments(c.jpeg);
+        auto lastScan =
+            std::find_if(segments.rbegin(), segments.rend(), [](const auto& s) { return s.marker == 0xDA; });
+        ASSERT_NE(lastScan, segments.rend());
+        const qsizetype dataStart = lastScan->offset + 4 + lastScan->payload.size();
+        // Every cut in the last 16 bytes of its data, and every 50th byte before them.
+        for (qsizetype size = withoutEnd.size() - 1; size >= dataStart;
+             size -= size > withoutEnd.size() - 16 ? 1 : 50) {
+            const QString error = errorOf([&] { decodeJpeg(withoutEnd.left(size)); });
+            EXPECT_TRUE(error == kFileCut || error == kScanCut)
+                << "cut at " << size << " of " << withoutEnd.size() << ": " << error.toStdString();
+        }
     }
 }
 
@@ -211,6 +284,10 @@ TEST(CodecJpegDecode, HostileFilesAreRefusedBeforeDecoding) {
     };
     const Case cases[] = {
         {"arithmetic-coded 2^28 pixels on a two-byte scan", test::arithmeticBomb(), message::kPictureTooMuchWork},
+        // Without an end marker, the codes of the last scan are read before anything is decoded.
+        {"2^28 pixels of empty blocks cut short, no end marker", test::sequentialGreyWithoutEnd(16384, 16384, 1 << 18),
+         kFileCut},
+        {"progressive, its last scan cut short, no end marker", test::progressiveCutShort(), kFileCut},
         {"progressive with end-of-band runs and no DC scan", test::endOfBandBomb(), kScanCut},
         {"progressive ending after one component's scan", test::oneComponentBomb(), kScanCut},
         {"a DC scan with less than a bit a block", shortDcScan, kScanCut},
@@ -235,6 +312,10 @@ TEST(CodecJpegDecode, WholePicturesOfLittleDataStillOpen) {
     const Case cases[] = {
         {"progressive, every component's DC scan", test::dcScansOnly(3, 256), {256, 256}, true},
         {"arithmetic-coded 2^24 pixels of two bytes", test::arithmeticBomb(4096, 4096), {4096, 4096}, false},
+        {"sequential, no end marker, exactly the codes its blocks take",
+         test::sequentialGreyWithoutEnd(40, 8),
+         {40, 8},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -185,7 +185,10 @@ struct Damaged {
 };
 
 std::vector<Damaged> damagedCases() {
-    const QByteArray good = icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour)}});
+    const QByteArray goodDib = iconDib(8, kIndices, kRightColumn, kFour);
+    const QByteArray good = icoFile({{4, 2, 8, goodDib}});
+    // Whole but for its 64-byte header, a form of OS/2 bitmaps that icons never take.
+    const QByteArray os2Dib = withLe32(goodDib.left(40) + QByteArray(24, '\0') + goodDib.mid(40), 0, 64);
     // Directory offsets: type 2, count 4; the entry's size 14, offset 18.
     QByteArray badCrc = greyPixels();
     badCrc[badCrc.size() - 1] = char(badCrc[badCrc.size() - 1] ^ 0x55);
@@ -206,6 +209,7 @@ std::vector<Damaged> damagedCases() {
         {"32 bits without alpha and without the mask",
          icoFile({{3, 1, 32, iconDib(32, {{0xFF0000, 0xFF00, 0xFF}}, {})}})},
         {"colour rows cut", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour).chopped(9)}})},
+        {"64-byte OS/2 2.x header", icoFile({{4, 2, 8, os2Dib}})},
         {"run-length entry", icoFile({{4, 2, 8, iconDib(8, kIndices, kRightColumn, kFour, {}, BiRle8)}})},
         {"entry height 1: no picture beside the mask",
          icoFile({{1, 1, 24, withLe32(iconDib(24, {{0xFF}}, {{0}}), 8, 1)}})},

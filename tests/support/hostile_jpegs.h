@@ -67,6 +67,27 @@ inline QByteArray jpegFile(const QByteArray& body) {
     return byteList({0xFF, 0xD8}) + body + byteList({0xFF, 0xD9});
 }
 
+// Sequential grey of mid grey (DC 0, no AC) and no end-of-image marker: each block takes two
+// one-bit codes, and the data holds exactly those, the last byte padded with ones as encoders
+// pad it, or fewer when bytes are cut from its end.
+inline QByteArray sequentialGreyWithoutEnd(int width, int height, int bytesCut = 0) {
+    const qint64 bits = 2 * qint64{(width + 7) / 8} * ((height + 7) / 8);
+    QByteArray data((bits + 7) / 8, '\0');
+    if (bits % 8 != 0) data.back() = char(0xFF >> (bits % 8));
+    data.chop(bytesCut);
+    return byteList({0xFF, 0xD8}) + quantTable() + frameHeader(0xC0, width, height, {{1, 0x11}}) +
+           oneCodeHuffmanTable(0, 0) + oneCodeHuffmanTable(1, 0) + scan({1}, 0, 63, 0, data);
+}
+
+// 8192 x 8192 progressive grey without an end marker: a whole DC scan, then an AC scan of
+// end-of-band runs of 16384 blocks, each a one-bit code and 14 bits, cut to half the 64 runs
+// its blocks take. libjpeg would hold 128 MiB of coefficients before finding it short.
+inline QByteArray progressiveCutShort() {
+    return byteList({0xFF, 0xD8}) + quantTable() + frameHeader(0xC2, 8192, 8192, {{1, 0x11}}) +
+           oneCodeHuffmanTable(0, 0) + oneCodeHuffmanTable(1, 0xE0) +
+           scan({1}, 0, 0, 0, QByteArray(8192 / 8 * 8192 / 8 / 8, '\0')) + scan({1}, 1, 63, 0, QByteArray(60, '\0'));
+}
+
 // Arithmetic-coded grey, 16384 x 16384 unless given: one scan of two bytes. The arithmetic
 // decoder reads zeros past the data without a word, so libjpeg makes a whole picture of it.
 inline QByteArray arithmeticBomb(int width = 16384, int height = 16384) {
