@@ -5,17 +5,38 @@
 #include "ui/picture_open_dialog.h"
 #include "ui/stamp_font_dialog.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace vm {
 
 namespace {
 
+// Ctrl+C copies what the box says, and its details after a blank line, so that a long account
+// of what went wrong can be pasted into a mail or a note. A selection in the shown details is
+// copied as it stands.
+class CopyableMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QMessageBox::keyPressEvent(event);
+        if (event->isAccepted() || !event->matches(QKeySequence::Copy)) return;
+        QString copied = text();
+        if (!detailedText().isEmpty()) copied += QStringLiteral("\n\n") + detailedText();
+        QGuiApplication::clipboard()->setText(copied);
+        event->accept();
+    }
+};
+
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, kProgramTitle, text, buttons, owner);
+    CopyableMessageBox box(icon, kProgramTitle, text, buttons, owner);
     box.setDefaultButton(defaultButton);
     return box.exec();
 }
@@ -40,7 +61,7 @@ void QtDialogs::showError(const QString& text) {
 }
 
 void QtDialogs::warnWithDetails(const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::Warning, kProgramTitle, text, QMessageBox::Ok, owner_);
+    CopyableMessageBox box(QMessageBox::Warning, kProgramTitle, text, QMessageBox::Ok, owner_);
     box.setDetailedText(details);
     box.exec();
 }
@@ -65,8 +86,8 @@ std::optional<Dialogs::SaveChoice> QtDialogs::chooseSaveFile(const QStringList& 
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        owner_, prompt, QDir::homePath(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString folder = QFileDialog::getExistingDirectory(owner_, prompt, QDir::homePath(),
+                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     // A chosen root folder joins names as "//name", which the file system takes as "/name".
     return folder;
 }
