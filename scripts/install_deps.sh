@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libjpeg62-turbo-dev
   fp-utils
   libgtest-dev libgmock-dev
-  xvfb xdotool x11-utils libx11-dev
+  xvfb xdotool x11-utils libx11-dev xclip
   libexif-dev
   libjpeg-turbo-progs imagemagick libchm-bin libimage-exiftool-perl
   fonts-dejavu-core

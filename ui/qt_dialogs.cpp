@@ -6,9 +6,11 @@
 #include "ui/stamp_font_dialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -21,10 +23,29 @@ namespace {
 // message with a long path to wrap into a few lines instead of a tall narrow column.
 constexpr int kMessageBoxMinWidth = 420;
 
+// Ctrl+C copies what the box says, and its details after a blank line, so that a long account
+// of what went wrong can be pasted into a mail or a note. A selection in the shown details is
+// copied as it stands.
+class CopyableMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QMessageBox::keyPressEvent(event);
+        if (event->isAccepted() || !event->matches(QKeySequence::Copy)) return;
+        QString copied = text();
+        if (!detailedText().isEmpty()) copied += QStringLiteral("\n\n") + detailedText();
+        QApplication::clipboard()->setText(copied);
+        event->accept();
+    }
+};
+
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-            QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, kProgramTitle, text, buttons, owner);
+            QMessageBox::StandardButton defaultButton, const QString& details = {}) {
+    CopyableMessageBox box(icon, kProgramTitle, text, buttons, owner);
     box.setDefaultButton(defaultButton);
+    if (!details.isEmpty()) box.setDetailedText(details);
     // The box sizes itself to its layout's minimum width on every show, so the width is asked
     // for there: a spacer across the bottom row.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -54,9 +75,7 @@ void QtDialogs::showError(const QString& text) {
 }
 
 void QtDialogs::warnWithDetails(const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::Warning, kProgramTitle, text, QMessageBox::Ok, owner_);
-    box.setDetailedText(details);
-    box.exec();
+    showBox(owner_, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
 QString QtDialogs::chooseOpenPicture(const QStringList& filters) {
@@ -79,8 +98,8 @@ std::optional<Dialogs::SaveChoice> QtDialogs::chooseSaveFile(const QStringList& 
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        owner_, prompt, QDir::homePath(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString folder = QFileDialog::getExistingDirectory(owner_, prompt, QDir::homePath(),
+                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     // A chosen root folder joins names as "//name", which the file system takes as "/name".
     return folder;
 }

@@ -13,7 +13,7 @@ VM_EXE="$(realpath "$1")"
 VM_CLOSE="$(realpath "$3")"
 export VM_EXE VM_CLOSE
 work="$2"
-for tool in Xvfb xdotool xdpyinfo import convert identify iconv; do
+for tool in Xvfb xdotool xdpyinfo import convert identify iconv xclip djpeg jpegtran; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/install_deps.sh installs it)" >&2; exit 2; }
 done
 [ -x "$VM_EXE" ] || { echo "no program at $VM_EXE" >&2; exit 2; }
@@ -46,7 +46,7 @@ done
 [ -n "$xvfb_pid" ] || { echo "no Xvfb display could be started (see $work/xvfb.log)" >&2; exit 2; }
 export DISPLAY=":$n"
 
-scenarios=(first_start restore batch no_settings_write menu_keys inscription)
+scenarios=(first_start restore batch batch_failures no_settings_write menu_keys inscription)
 passed=0
 failed=0
 for name in "${scenarios[@]}"; do
