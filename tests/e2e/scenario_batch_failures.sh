@@ -228,7 +228,7 @@ read_closing_box
 expected=$(printf '%s\n' 'Записано картинок: 4 из 5.' '' 'Не записаны:')
 [ "$(head -n 3 <<<"$BOX_TEXT")" = "$expected" ] || fail "the box for a missing picture begins otherwise: $BOX_TEXT"
 reason=$(tail -n +4 <<<"$BOX_TEXT")
-[[ $reason == 'c.jpg — '*'No such file or directory' && $reason != *$'\n'* ]] \
+[[ $reason == 'c.jpg — '*'нет такого файла или папки.' && $reason != *$'\n'* ]] \
     || fail "the box does not name c.jpg alone as missing: $BOX_TEXT"
 expect_folder "$out" a.jpg b.jpg d.jpg e.jpg
 for name in a b d e; do expect_written_from "$pics/$name.jpg" "$out/$name.jpg"; done
@@ -256,7 +256,7 @@ failed=$((written + 1))
 ended='Запись прервана: картинку не удалось записать, остальные не записались бы так же.'
 [ "$(sed -n 2p <<<"$BOX_TEXT")" = "$ended" ] \
     || fail "the box does not say that the run ended at a picture it could not write: $BOX_TEXT"
-[[ $(sed -n 5p <<<"$BOX_TEXT") == "n$failed.jpg — "*'No space left on device' ]] \
+[[ $(sed -n 5p <<<"$BOX_TEXT") == "n$failed.jpg — "*'на диске нет места.' ]] \
     || fail "the box does not say that n$failed.jpg found no space: $BOX_TEXT"
 lines=('Не записаны:' "$(sed -n 5p <<<"$BOX_TEXT")")
 for ((n = failed + 1; n <= 5; n++)); do lines+=("n$n.jpg — не записана: запись прервана"); done
