@@ -90,7 +90,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     // date asked for.
     connect(&ws_.label, &StampLabel::changed, this, [this] { dateNote()->setVisible(ws_.label.captureDateMissing()); });
 
-    connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { showCurrentEntry(ws_); }); });
+    connect(list_, &PictureListView::userMoved, this, [this] {
+        // What was said in place of the hint was about the picture the user leaves.
+        hints_->dismiss();
+        guarded([this] { showCurrentEntry(ws_); });
+    });
     connect(list_, &PictureListView::deletePressed, this, &MainWindow::removeSelectedPictures);
     // Queued: the program that the drop came from is told it is done before the pictures load.
     connect(list_, &PictureListView::dropped, this, &MainWindow::addDropped, Qt::QueuedConnection);
@@ -155,6 +159,10 @@ void MainWindow::attachMenu() {
     item(help, "Написать письмо", &MainWindow::writeMail);
     item(help, "О программе", &MainWindow::showAbout);
     applyMenuLook(bar);
+}
+
+void MainWindow::announce(const QString& text) {
+    hints_->announce(text);
 }
 
 void MainWindow::focusList() {

@@ -46,6 +46,9 @@ public:
 
     // The menu is built and attached once the session has been restored.
     void attachMenu();
+    // Shows text in the status bar in place of the hint until the pointer comes to rest over a
+    // control with another hint, or the user moves to another picture.
+    void announce(const QString& text);
     void focusList();
     // The format, About, inscription, compression and extra options windows, made after the restore.
     void setOptionDialogs(const OptionDialogs& dialogs) { optionDialogs_ = dialogs; }

@@ -1,12 +1,15 @@
+#include "tests/support/temp_pictures.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture_list_view.h"
 #include "ui/preview_area.h"
 #include "ui/toolbar.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 namespace vm::test {
@@ -16,10 +19,15 @@ class StatusHintsTest : public WindowFixture {
 protected:
     // Rests the pointer on the middle of widget and lets the program go idle.
     void restOn(QWidget* widget) {
+        moveOnto(widget);
+        goIdle();
+    }
+
+    // Moves the pointer onto the middle of widget, and no more.
+    static void moveOnto(QWidget* widget) {
         const QPoint middle = widget->rect().center();
         QCursor::setPos(widget->mapToGlobal(middle));
         QTest::mouseMove(widget, middle);
-        goIdle();
     }
 
     QString panel() const { return window_->statusPanel()->text(); }
@@ -41,6 +49,34 @@ TEST_F(StatusHintsTest, ShowsTheHintOfTheControlUnderThePointerOrItsNearestHolde
     EXPECT_EQ(panel(), QString());
     restOn(button(QStringLiteral("Начать")));
     EXPECT_EQ(panel(), QStringLiteral("Начать процесс преобразования..."));
+}
+
+// A batch run handles input once per picture and never goes idle until it ends; the hint
+// follows the pointer all the same.
+TEST_F(StatusHintsTest, FollowsThePointerDuringARun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList pictures;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+        pictures << dir.filePath(QString::fromLatin1(name));
+        writePicture(pictures.last(), 16, 12);
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    window_->workspace().list.setEntries(pictures);
+    window_->workspace().session.dirPath = dir.filePath(QStringLiteral("out"));
+
+    // Where the pointer goes after each picture, and the hint shown when the next one is done.
+    QWidget* const path[] = {window_->listView()->viewport(), button(QStringLiteral("Удалить")),
+                             window_->previewArea()->viewport()};
+    QStringList seen;
+    QObject::connect(&window_->batch(), &BatchRun::progressed, window_.get(), [&](int done, int, qint64) {
+        if (done > 1) seen << panel();
+        if (done >= 1 && done <= 3) moveOnto(path[done - 1]);
+    });
+    restOn(button(QStringLiteral("Начать")));
+    ASSERT_EQ(panel(), QStringLiteral("Начать процесс преобразования..."));
+    window_->startBatch();
+    EXPECT_EQ(seen, (QStringList{"Список картинок...", "Удалить выбранные картинки...", ""}));
 }
 
 TEST_F(StatusHintsTest, IsEmptyWhileAMenuIsInUse) {
