@@ -75,7 +75,7 @@ TEST_F(FormatDialogTest, StoresTheChoiceOnlyOnApplyAndReopensOnTheStoredFormat) 
         bool withTime;
     };
     auto press = [](Qt::Key key) { return [key](FormatDialog& d) { QTest::keyClick(d.choiceBox(), key); }; };
-    auto then = [](std::function<void(FormatDialog&)> first, std::function<void(FormatDialog&)> second) {
+    auto then = [](const std::function<void(FormatDialog&)>& first, const std::function<void(FormatDialog&)>& second) {
         return [first, second](FormatDialog& d) {
             first(d);
             second(d);
