@@ -75,6 +75,21 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event) {
         refresh();
         return false;
     }
+    // A control shown, hidden or moved under a pointer at rest, as Start and Stop are when a run
+    // begins, changes the hint as well, once the controls have taken their new places.
+    if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move) {
+        if (!refreshPending_) {
+            refreshPending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    refreshPending_ = false;
+                    refresh();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
     if (type != QEvent::ToolTip && type != QEvent::StatusTip) return false;
     const auto* widget = qobject_cast<const QWidget*>(watched);
     return widget && belongsToWindow(widget);

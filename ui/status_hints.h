@@ -9,12 +9,12 @@ class QWidget;
 namespace vm {
 
 // The hint the status bar shows. Each time the program has handled its pending input and goes
-// idle, and each time the pointer moves, also while a batch run keeps the program from going
-// idle, the hint becomes that of the control under the pointer, or of its nearest enclosing
-// control that has one (a control's hint is its status tip); while a menu is in use it is the
-// highlighted item's hint, which is always empty. Nothing is taken while the window is not
-// shown. No tooltip shows anywhere in the window, and Qt's own status-tip messages are kept off
-// the status bar.
+// idle, and each time the pointer moves or a control comes, goes or moves, also while a batch
+// run keeps the program from going idle, the hint becomes that of the control under the
+// pointer, or of its nearest enclosing control that has one (a control's hint is its status
+// tip); while a menu is in use it is the highlighted item's hint, which is always empty.
+// Nothing is taken while the window is not shown. No tooltip shows anywhere in the window, and
+// Qt's own status-tip messages are kept off the status bar.
 class StatusHints : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +42,7 @@ private:
     QMainWindow* window_;
     QString hint_;
     bool announced_ = false;  // the next refresh takes the hint under the pointer without showing it
+    bool refreshPending_ = false;
 };
 
 }  // namespace vm

@@ -32,11 +32,26 @@ protected:
 
     QString panel() const { return window_->statusPanel()->text(); }
 
+    // Four small pictures on the list and an output folder, for a run of four pictures.
+    void listPicturesForARun() {
+        ASSERT_TRUE(dir_.isValid());
+        QStringList pictures;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+            pictures << dir_.filePath(QString::fromLatin1(name));
+            writePicture(pictures.last(), 16, 12);
+        }
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("out")));
+        window_->workspace().list.setEntries(pictures);
+        window_->workspace().session.dirPath = dir_.filePath(QStringLiteral("out"));
+    }
+
     PictureButton* button(const QString& word) const {
         for (PictureButton* b : window_->findChildren<PictureButton*>())
             if (b->text() == word) return b;
         return nullptr;
     }
+
+    QTemporaryDir dir_;
 };
 
 TEST_F(StatusHintsTest, ShowsTheHintOfTheControlUnderThePointerOrItsNearestHolder) {
@@ -54,16 +69,7 @@ TEST_F(StatusHintsTest, ShowsTheHintOfTheControlUnderThePointerOrItsNearestHolde
 // A batch run handles input once per picture and never goes idle until it ends; the hint
 // follows the pointer all the same.
 TEST_F(StatusHintsTest, FollowsThePointerDuringARun) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QStringList pictures;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
-        pictures << dir.filePath(QString::fromLatin1(name));
-        writePicture(pictures.last(), 16, 12);
-    }
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
-    window_->workspace().list.setEntries(pictures);
-    window_->workspace().session.dirPath = dir.filePath(QStringLiteral("out"));
+    ASSERT_NO_FATAL_FAILURE(listPicturesForARun());
 
     // Where the pointer goes after each picture, and the hint shown when the next one is done.
     QWidget* const path[] = {window_->listView()->viewport(), button(QStringLiteral("Удалить")),
@@ -77,6 +83,22 @@ TEST_F(StatusHintsTest, FollowsThePointerDuringARun) {
     ASSERT_EQ(panel(), QStringLiteral("Начать процесс преобразования..."));
     window_->startBatch();
     EXPECT_EQ(seen, (QStringList{"Список картинок...", "Удалить выбранные картинки...", ""}));
+}
+
+// A control hidden during a run under a pointer at rest gives way to the one that takes its
+// place, and the hint follows without the pointer moving.
+TEST_F(StatusHintsTest, FollowsTheControlsUnderAPointerAtRestDuringARun) {
+    ASSERT_NO_FATAL_FAILURE(listPicturesForARun());
+
+    QString last;
+    QObject::connect(&window_->batch(), &BatchRun::progressed, window_.get(), [&](int done, int, qint64) {
+        if (done == 1) window_->startButton()->hide();
+        last = panel();
+    });
+    restOn(window_->startButton());
+    window_->startBatch();
+    // "О проекте" moved into Start's place, under the pointer.
+    EXPECT_EQ(last, QStringLiteral("Информация о программе..."));
 }
 
 TEST_F(StatusHintsTest, IsEmptyWhileAMenuIsInUse) {
