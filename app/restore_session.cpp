@@ -42,7 +42,13 @@ void restoreShownPicture(MainWindow& window, const StoredSettings& stored) {
     const SessionState& s = ws.session;
     ws.list.setEntries(loadListFile(listFilePath(ws.programFolder)));
     if (!s.currentPicture.isEmpty()) {
-        ws.preview.load(s.currentPicture, s.upright);
+        try {
+            ws.preview.load(s.currentPicture, s.upright);
+        } catch (const Error& error) {
+            // Otherwise the preview would come up empty with no word why.
+            window.announce(error.message());
+            throw;
+        }
         // The next picture shown, or the first of a batch, puts the stamp where this one shows it.
         ws.placement.takeLeftRatioFromLabel();
     }

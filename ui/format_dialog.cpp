@@ -1,6 +1,5 @@
 #include "ui/format_dialog.h"
 
-#include "core/integer_syntax.h"
 #include "stamp/refresh_stamp.h"
 
 #include <QComboBox>
@@ -17,8 +16,8 @@ FormatDialog::FormatDialog(Workspace& ws, QWidget* parent)
     // The entry is chosen from the list or with the arrow keys; whatever is typed is dropped.
     choice_->lineEdit()->setReadOnly(true);
     choice_->setMaxVisibleItems(8);
-    choice_->addItem(QStringLiteral("Дата и время"));
-    choice_->addItem(QStringLiteral("Дата"));
+    choice_->insertItem(kDateAndTimeEntry, QStringLiteral("Дата и время"));
+    choice_->insertItem(kDateEntry, QStringLiteral("Дата"));
 
     apply_ = place(makeButton(QStringLiteral("Применить")), 104, 48, 89, 25);
     cancel_ = place(makeButton(QStringLiteral("Отменить")), 200, 48, 83, 25);
@@ -26,11 +25,13 @@ FormatDialog::FormatDialog(Workspace& ws, QWidget* parent)
     cancel_->setCursor(Qt::PointingHandCursor);
     connect(apply_, &QPushButton::clicked, this, &FormatDialog::apply);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    // No format stored yet shows the first entry; a code that is not one of the entries
-    // shows none.
-    const QString& date = ws_.session.date;
-    choice_->setCurrentIndex(date.isEmpty() ? 0 : parseInteger(date).value_or(-1));
+void FormatDialog::showEvent(QShowEvent* event) {
+    // Only the code of date and time means it; any other code, none at all included, is the
+    // date only, as on the stamp. What the user left here at the last opening counts for nothing.
+    choice_->setCurrentIndex(ws_.session.date == kDateAndTime ? kDateAndTimeEntry : kDateEntry);
+    FixedDialog::showEvent(event);
 }
 
 void FormatDialog::apply() {

@@ -7,9 +7,8 @@ class QComboBox;
 
 namespace vm {
 
-// "Формат": date and time, or the date only. Made once, after the session is restored: it
-// takes its choice from the restored date format then and keeps whatever the user leaves in
-// it from one opening to the next, applied or not.
+// "Формат": date and time, or the date only. Each time it opens it shows the date format the
+// stamp follows now; "Применить" stores the entry's index as the format's code.
 class FormatDialog : public FixedDialog {
     Q_OBJECT
 public:
@@ -19,7 +18,13 @@ public:
     QPushButton* applyButton() const { return apply_; }
     QPushButton* cancelButton() const { return cancel_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    static constexpr int kDateAndTimeEntry = 0;
+    static constexpr int kDateEntry = 1;
+
     void apply();
 
     Workspace& ws_;

@@ -23,6 +23,7 @@
 #include "ui/program_icons.h"
 #include "ui/qt_dialogs.h"
 #include "ui/status_hints.h"
+#include "ui/status_panels.h"
 #include "ui/toolbar.h"
 
 #include <QCloseEvent>
@@ -73,34 +74,27 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
     column->addWidget(splitter_, 1);
     setCentralWidget(central);
 
-    statusBar()->setFixedHeight(19);
     statusBar()->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel(statusBar());
-    statusPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addWidget(statusPanel_, 1);
+    panels_ = new StatusPanels(statusBar());
+    statusBar()->addWidget(panels_, 1);
     hints_ = new StatusHints(this);
-    connect(hints_, &StatusHints::hintChanged, statusPanel_, &QLabel::setText);
-    // Beside the hints, not over them: says that the stamp shows the file time where the
-    // capture date was asked for, for as long as such a picture is shown.
-    dateNote_ = new QLabel(message::kNoCaptureDate, statusBar());
-    dateNote_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    dateNote_->hide();
-    statusBar()->addPermanentWidget(dateNote_);
-    // The run's progress, also beside the hints; it goes when the run ends or is stopped.
-    progress_ = new QProgressBar(statusBar());
-    progress_->setTextVisible(true);
-    progress_->setFixedWidth(220);
-    progress_->hide();
-    statusBar()->addPermanentWidget(progress_);
+    connect(hints_, &StatusHints::hintChanged, statusPanel(), &QLabel::setText);
     connect(&batch_, &BatchRun::progressed, this, [this](int done, int total, qint64 elapsedMs) {
-        progress_->setRange(0, total);
-        progress_->setValue(done);
-        progress_->setFormat(batchProgressText(done, total, elapsedMs));
-        progress_->show();
+        QProgressBar* progress = progressBar();
+        progress->setRange(0, total);
+        progress->setValue(done);
+        progress->setFormat(batchProgressText(done, total, elapsedMs));
+        progress->show();
     });
-    connect(&ws_.label, &StampLabel::changed, this, [this] { dateNote_->setVisible(ws_.label.captureDateMissing()); });
+    // For as long as a picture is shown whose stamp holds the file time in place of the capture
+    // date asked for.
+    connect(&ws_.label, &StampLabel::changed, this, [this] { dateNote()->setVisible(ws_.label.captureDateMissing()); });
 
-    connect(list_, &PictureListView::userMoved, this, [this] { guarded([this] { showCurrentEntry(ws_); }); });
+    connect(list_, &PictureListView::userMoved, this, [this] {
+        // What was said in place of the hint was about the picture the user leaves.
+        hints_->dismiss();
+        guarded([this] { showCurrentEntry(ws_); });
+    });
     connect(list_, &PictureListView::deletePressed, this, &MainWindow::removeSelectedPictures);
     // Queued: the program that the drop came from is told it is done before the pictures load.
     connect(list_, &PictureListView::dropped, this, &MainWindow::addDropped, Qt::QueuedConnection);
@@ -162,6 +156,10 @@ void MainWindow::attachMenu() {
     item(help, "Написать письмо", &MainWindow::writeMail);
     item(help, "О программе", &MainWindow::showAbout);
     applyMenuLook(bar);
+}
+
+void MainWindow::announce(const QString& text) {
+    hints_->announce(text);
 }
 
 void MainWindow::focusList() {
@@ -250,8 +248,9 @@ void MainWindow::addDropped(const QList<QUrl>& urls) {
 }
 
 void MainWindow::syncRunButtons() {
+    // The progress goes with the run.
     const bool running = batch_.isRunning();
-    if (progress_ && !running) progress_->hide();
+    if (!running) progressBar()->hide();
     startButton_->setVisible(!running);
     stopButton_->setVisible(running);
 }

@@ -3,6 +3,7 @@
 #include "batch/batch_run.h"
 #include "list/workspace.h"
 #include "ui/option_dialogs.h"
+#include "ui/status_panels.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -22,7 +23,8 @@ class PreviewArea;
 class StatusHints;
 
 // The program's one window: menu, toolbar, the picture list and the preview with the stamp,
-// and a status bar for hints. It owns the workspace and binds every control to its command.
+// and a status bar for hints, the capture-date note and a run's progress. It owns the
+// workspace and binds every control to its command.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -37,14 +39,16 @@ public:
     PictureButton* startButton() const { return startButton_; }
     PictureButton* stopButton() const { return stopButton_; }
     ListSplitter* mainArea() const { return splitter_; }
-    QLabel* statusPanel() const { return statusPanel_; }
+    QLabel* statusPanel() const { return panels_->hintPanel(); }
     // Shown while the stamp holds the file time in place of a missing capture date.
-    QLabel* dateNote() const { return dateNote_; }
-    // "N из M" and the time left while a run goes; hidden otherwise.
-    QProgressBar* progressBar() const { return progress_; }
+    QLabel* dateNote() const { return panels_->dateNote(); }
+    QProgressBar* progressBar() const { return panels_->progressBar(); }
 
     // The menu is built and attached once the session has been restored.
     void attachMenu();
+    // Shows text in the status bar in place of the hint until the pointer comes to rest over a
+    // control with another hint, or the user moves to another picture.
+    void announce(const QString& text);
     void focusList();
     // The format, About, inscription, compression and extra options windows, made after the restore.
     void setOptionDialogs(const OptionDialogs& dialogs) { optionDialogs_ = dialogs; }
@@ -96,10 +100,8 @@ private:
     PictureButton* startButton_ = nullptr;
     PictureButton* stopButton_ = nullptr;
     ListSplitter* splitter_ = nullptr;
-    QLabel* statusPanel_ = nullptr;
+    StatusPanels* panels_ = nullptr;
     StatusHints* hints_ = nullptr;
-    QLabel* dateNote_ = nullptr;
-    QProgressBar* progress_ = nullptr;
     bool exitPending_ = false;  // closed during a run: the program ends when the run returns
 };
 

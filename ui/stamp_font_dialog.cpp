@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace vm {
@@ -26,6 +28,7 @@ namespace {
 constexpr int kMinPoints = 1;
 constexpr int kMaxPoints = 1638;
 constexpr int kCommonSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+constexpr qreal kInset = 2;  // the sample's margin inside its pane
 
 // Bold and italic, in the order the style list shows them.
 struct Style {
@@ -57,7 +60,9 @@ QColor colorOfStored(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-// The sample: the text in the font being chosen, at the pixel height the stamp will have.
+// The sample: the text in the font being chosen, at the pixel height the stamp will have. A
+// size too large for the pane shows the whole text scaled down to fit it, rather than a few
+// letters cut out of its middle, or nothing at all.
 class FontSample : public QWidget {
 public:
     FontSample(const QString& text, QWidget* parent) : QWidget(parent), text_(text) { setMinimumSize(220, 70); }
@@ -78,7 +83,16 @@ protected:
         painter.setClipRect(rect());
         painter.setFont(font_);
         painter.setPen(color_);
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
+        // The line around the baseline: its whole height, and every pixel the letters cover,
+        // which a slanted face carries past the line's ends.
+        const QFontMetricsF metrics(font_);
+        const QRectF line = QRectF(0, -metrics.ascent(), metrics.horizontalAdvance(text_), metrics.height())
+                                .united(metrics.boundingRect(text_));
+        const QRectF room = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
+        const qreal scale = std::min({1.0, room.width() / line.width(), room.height() / line.height()});
+        painter.translate(room.center());
+        painter.scale(scale, scale);
+        painter.drawText(-line.center(), text_);
     }
 
 private:

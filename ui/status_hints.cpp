@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 namespace vm {
 
@@ -20,15 +21,26 @@ StatusHints::~StatusHints() {
 }
 
 void StatusHints::refresh() {
+    if (!window_->isVisible()) return;
     const QString hint = hintUnderPointer();
+    if (std::exchange(announced_, false)) {
+        hint_ = hint;
+        return;
+    }
     if (hint == hint_) return;
     hint_ = hint;
     emit hintChanged(hint_);
 }
 
 void StatusHints::announce(const QString& text) {
-    hint_ = hintUnderPointer();
+    announced_ = true;
     emit hintChanged(text);
+}
+
+void StatusHints::dismiss() {
+    announced_ = false;
+    hint_ = hintUnderPointer();
+    emit hintChanged(hint_);
 }
 
 QString StatusHints::hintUnderPointer() const {
@@ -56,6 +68,28 @@ bool StatusHints::belongsToWindow(const QWidget* widget) const {
 
 bool StatusHints::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // A batch run handles input between pictures without ever going idle; the hint follows
+    // the pointer all the same. Every pointer move comes here, over a control that does not
+    // track the pointer as well.
+    if (type == QEvent::MouseMove || type == QEvent::Enter || type == QEvent::Leave) {
+        refresh();
+        return false;
+    }
+    // A control shown, hidden or moved under a pointer at rest, as Start and Stop are when a run
+    // begins, changes the hint as well, once the controls have taken their new places.
+    if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move) {
+        if (!refreshPending_) {
+            refreshPending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    refreshPending_ = false;
+                    refresh();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
     if (type != QEvent::ToolTip && type != QEvent::StatusTip) return false;
     const auto* widget = qobject_cast<const QWidget*>(watched);
     return widget && belongsToWindow(widget);

@@ -9,9 +9,11 @@ class QWidget;
 namespace vm {
 
 // The hint the status bar shows. Each time the program has handled its pending input and goes
-// idle, the hint becomes that of the control under the pointer, or of its nearest enclosing
-// control that has one (a control's hint is its status tip); while a menu is in use it is the
-// highlighted item's hint, which is always empty. No tooltip shows anywhere in the window, and
+// idle, and each time the pointer moves or a control comes, goes or moves, also while a batch
+// run keeps the program from going idle, the hint becomes that of the control under the
+// pointer, or of its nearest enclosing control that has one (a control's hint is its status
+// tip); while a menu is in use it is the highlighted item's hint, which is always empty.
+// Nothing is taken while the window is not shown. No tooltip shows anywhere in the window, and
 // Qt's own status-tip messages are kept off the status bar.
 class StatusHints : public QObject {
     Q_OBJECT
@@ -20,9 +22,11 @@ public:
     ~StatusHints() override;
 
     QString hint() const { return hint_; }
-    // Shows text in place of the hint until the pointer comes to rest where another hint
-    // applies.
+    // Shows text in place of the hint until the hint under the pointer is another than the one
+    // the next look finds while the window is shown, or until dismissed.
     void announce(const QString& text);
+    // Puts the hint back in place of what was announced.
+    void dismiss();
 
 signals:
     void hintChanged(const QString& hint);
@@ -37,6 +41,8 @@ private:
 
     QMainWindow* window_;
     QString hint_;
+    bool announced_ = false;  // the next refresh takes the hint under the pointer without showing it
+    bool refreshPending_ = false;
 };
 
 }  // namespace vm

@@ -1,5 +1,7 @@
 #include "ui/toolbar.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -31,15 +33,36 @@ PictureButton::PictureButton(const QString& word, const QString& hint, QWidget* 
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {
-    hot_ = true;
-    update();
+    setHot(true);
     QAbstractButton::enterEvent(event);
 }
 
 void PictureButton::leaveEvent(QEvent* event) {
-    hot_ = false;
-    update();
+    setHot(false);
     QAbstractButton::leaveEvent(event);
+}
+
+bool PictureButton::event(QEvent* event) {
+    switch (event->type()) {
+        // A dialog over the window takes the pointer from the button, and the button may never
+        // hear that the pointer left it, nor, once the dialog closes, where the pointer went:
+        // it is drawn hot only while the pointer is really over it.
+        case QEvent::WindowBlocked:
+            setHot(false);
+            break;
+        case QEvent::WindowUnblocked:
+            setHot(rect().contains(mapFromGlobal(QCursor::pos())));
+            break;
+        default:
+            break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void PictureButton::setHot(bool hot) {
+    if (hot == hot_) return;
+    hot_ = hot;
+    update();
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {

@@ -10,9 +10,9 @@ class QHBoxLayout;
 namespace vm {
 
 // A 64 x 64 toolbar button that is nothing but its two pictures: the normal one, the hot one
-// while the pointer is inside it, and the hot one a pixel lower while the left button is held
-// on it. The command runs when the left button is released over it; a press that slides off
-// before the release runs nothing.
+// while the pointer is inside it and no dialog holds the window, and the hot one a pixel lower
+// while the left button is held on it. The command runs when the left button is released over
+// it; a press that slides off before the release runs nothing.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -22,11 +22,14 @@ public:
     bool isHot() const { return hot_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setHot(bool hot);
+
     ButtonPictures pictures_;
     bool hot_ = false;
 };

@@ -90,7 +90,11 @@ TEST(OptionChoicesRestartTest, ChoicesComeBackAfterARestartExceptStrikeOut) {
     EXPECT_FALSE(ws.dialogFont.font.strikeOut());
     EXPECT_EQ(ws.label.font().color, QColor(0x99, 0x66, 0x33));
     EXPECT_EQ(ws.label.text(), QStringLiteral("05.03.2007 9:05:08 Рим"));
-    EXPECT_EQ(second->optionDialogs().format->choiceBox()->currentIndex(), 0);
+    int format = -1;
+    FormatDialog& formatDialog = *second->optionDialogs().format;
+    test::whileOpen(
+        formatDialog, [&] { second->showFormatDialog(); }, [&] { format = formatDialog.choiceBox()->currentIndex(); });
+    EXPECT_EQ(format, 0);
     EXPECT_EQ(second->optionDialogs().inscription->field()->text(), QStringLiteral("Рим"));
     int level = -1;
     CompressionDialog& compression = *second->optionDialogs().compression;

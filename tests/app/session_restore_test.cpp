@@ -1,17 +1,26 @@
 #include "app/session_io.h"
+#include "core/error.h"
 #include "list/list_commands.h"
 #include "stamp/regional_format.h"
 #include "tests/support/file_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_pictures.h"
+#include "tests/ui/main_window_fixture.h"
 #include "ui/main_window.h"
+#include "ui/picture_list_view.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QCursor>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace vm {
 namespace {
@@ -178,6 +187,112 @@ TEST_F(SessionRestoreTest, StepsAfterAFailureAreSkipped) {
         EXPECT_EQ(ws.label.font().font.family() == QStringLiteral("Serif"), c.fontsRestored);
         EXPECT_EQ(ws.dialogFont.font.italic(), c.fontsRestored);
         EXPECT_TRUE(ws.label.text().isEmpty());
+    }
+}
+
+// What loading the picture at path throws; empty when it loads.
+QString loadError(const QString& path) {
+    try {
+        Preview().load(path);
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return {};
+}
+
+void goIdle() {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Moves the pointer onto the middle of widget.
+void pointAt(QWidget* widget) {
+    const QPoint middle = widget->rect().center();
+    QCursor::setPos(widget->mapToGlobal(middle));
+    QTest::mouseMove(widget, middle);
+}
+
+// A current picture that cannot be shown leaves the preview empty; the status bar says why,
+// in the words of the load that failed.
+TEST_F(SessionRestoreTest, APictureThatCannotBeShownSaysWhyInTheStatusBar) {
+    const QString damaged = path("damaged.jpg");
+    writeAll(damaged, QByteArray("\xFF\xD8\xFF\xDB\x00\x43", 6) + QByteArray(40, '\x7F'));
+    writeAll(path("notes.txt"), "not a picture\r\n");
+    writeAll(path("list.txt"), picture_.toUtf8() + "\r\n");
+    struct Case {
+        const char* name;
+        QString image;
+        bool shown;
+    } cases[] = {
+        {"damaged", damaged, false},
+        {"missing", path("gone.jpg"), false},
+        {"not a picture", path("notes.txt"), false},
+        {"a picture", picture_, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings("Level=80\r\nImage=" + c.image.toUtf8() + "\r\n");
+        const QString reason = loadError(c.image);
+        ASSERT_EQ(reason.isEmpty(), c.shown);
+        auto window = start();
+        EXPECT_EQ(!window->workspace().preview.picture().isNull(), c.shown);
+        EXPECT_EQ(window->statusPanel()->text(), reason);
+    }
+}
+
+// The reason stays while the pointer rests where the window came up under it, even over a
+// control with a hint, and goes when the pointer comes to another hint or the user moves to
+// another picture.
+TEST_F(SessionRestoreTest, TheReasonStaysUntilAnotherHintOrAnotherPicture) {
+    const QString damaged = path("damaged.jpg");
+    writeAll(damaged, QByteArray("\xFF\xD8\xFF\xDB\x00\x43", 6) + QByteArray(40, '\x7F'));
+    writeAll(path("list.txt"), damaged.toUtf8() + "\r\n" + picture_.toUtf8() + "\r\n");
+    writeSettings("Level=80\r\nImage=" + damaged.toUtf8() + "\r\n");
+    const QString reason = loadError(damaged);
+    ASSERT_FALSE(reason.isEmpty());
+    const QString listHint = QStringLiteral("Список картинок...");
+
+    struct Case {
+        const char* name;
+        std::function<void(MainWindow&)> act;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"the pointer moves within the list",
+         [](MainWindow& w) {
+             QTest::mouseMove(w.listView()->viewport(), {5, 5});
+         },
+         reason},
+        {"the pointer comes to a toolbar button",
+         [](MainWindow& w) { pointAt(test::toolbarButton(w, QStringLiteral("Удалить"))); },
+         QStringLiteral("Удалить выбранные картинки...")},
+        {"the user moves to the next picture", [](MainWindow& w) { QTest::keyClick(w.listView(), Qt::Key_Down); },
+         listHint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_unique<MainWindow>(std::make_unique<test::ScriptedDialogs>());
+        // Where the list comes up: the pointer rests there while the restore runs and the
+        // window comes up under it.
+        window->move(40, 40);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* list = window->listView()->viewport();
+        QCursor::setPos(list->mapToGlobal(list->rect().center()));
+        window->hide();
+        restoreSession(*window, dir_.path());
+        ASSERT_EQ(window->statusPanel()->text(), reason);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->listView()->setFocus();
+        goIdle();
+        ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), list);
+        EXPECT_EQ(window->statusPanel()->text(), reason);
+        c.act(*window);
+        goIdle();
+        EXPECT_EQ(window->statusPanel()->text(), c.shown);
     }
 }
 

@@ -12,46 +12,44 @@ namespace {
 
 using FormatDialogTest = OptionDialogsTest;
 
-// The box takes its choice from the format stored when the dialog is made; "Применить" stores
+// The dialog opens on the format the stamp follows: only the code "0" is date and time, every
+// other code, the empty one of a first start included, is the date only. "Применить" stores
 // the index of what it shows and recomposes the stamp.
-TEST_F(FormatDialogTest, TakesItsChoiceFromTheRestoredFormatAndApplyStoresIt) {
+TEST_F(FormatDialogTest, OpensOnTheFormatTheStampShowsAndApplyStoresIt) {
     struct Case {
         const char* date;
         int index;
         const char* shown;
         const char* stored;
-        QString stampBefore;
-        QString stampAfter;
     };
-    const QString dateOnly = kDateText + QStringLiteral(" Rome");
-    const QString dateAndTime = kDateAndTimeText + QStringLiteral(" Rome");
     const Case cases[] = {
-        // No format stored yet: the box shows date and time while the stamp shows the date only.
-        {"", 0, "Дата и время", "0", dateOnly, dateAndTime},
-        {"0", 0, "Дата и время", "0", dateAndTime, dateAndTime},
-        {"1", 1, "Дата", "1", dateOnly, dateOnly},
-        {" 1", 1, "Дата", "1", dateOnly, dateOnly},
-        // A number that is no entry, or no number at all: nothing is selected, and "Применить"
-        // stores -1, which means the date only.
-        {"7", -1, "", "-1", dateOnly, dateOnly},
-        {"-3", -1, "", "-1", dateOnly, dateOnly},
-        {"слово", -1, "", "-1", dateOnly, dateOnly},
+        {"", 1, "Дата", "1"},  {"0", 0, "Дата и время", "0"}, {"1", 1, "Дата", "1"},     {"00", 1, "Дата", "1"},
+        {"7", 1, "Дата", "1"}, {"-3", 1, "Дата", "1"},        {"слово", 1, "Дата", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
         ws_.session.date = QString::fromUtf8(c.date);
         composeStamp();
-        ASSERT_EQ(ws_.label.text(), c.stampBefore);
+        const QString stamp = ws_.label.text();
+        ASSERT_EQ(stamp, (c.index == 0 ? kDateAndTimeText : kDateText) + QStringLiteral(" Rome"));
         FormatDialog dialog(ws_, nullptr);
-        EXPECT_EQ(dialog.choiceBox()->currentIndex(), c.index);
-        EXPECT_EQ(dialog.choiceBox()->currentText(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(dialog.choiceBox()->lineEdit()->text(), QString::fromUtf8(c.shown));
-
+        int index = -2;
+        QString shown;
+        QString edited;
         const bool leftOpen = whileOpen(
-            dialog, [&] { dialog.runModal(); }, [&] { dialog.applyButton()->click(); });
+            dialog, [&] { dialog.runModal(); },
+            [&] {
+                index = dialog.choiceBox()->currentIndex();
+                shown = dialog.choiceBox()->currentText();
+                edited = dialog.choiceBox()->lineEdit()->text();
+                dialog.applyButton()->click();
+            });
         EXPECT_FALSE(leftOpen);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(edited, QString::fromUtf8(c.shown));
         EXPECT_EQ(ws_.session.date, QString::fromUtf8(c.stored));
-        EXPECT_EQ(ws_.label.text(), c.stampAfter);
+        EXPECT_EQ(ws_.label.text(), stamp);
     }
 }
 
@@ -65,19 +63,19 @@ TEST_F(FormatDialogTest, OffersTwoEntriesInADropDownOfUpToEightRows) {
     EXPECT_EQ(box->maxVisibleItems(), 8);
 }
 
-// What the user does in the dialog, and what is stored, shown on the stamp and shown at the
-// next opening afterwards. The dialog keeps the user's last choice, applied or not.
-TEST_F(FormatDialogTest, KeepsTheUsersChoiceButStoresItOnlyOnApply) {
+// What the user does in the dialog, and what is stored and shown on the stamp afterwards. The
+// next opening shows the format stored then, whatever the user left in the box, and follows a
+// format changed while the dialog was closed.
+TEST_F(FormatDialogTest, StoresTheChoiceOnlyOnApplyAndReopensOnTheStoredFormat) {
     struct Case {
         const char* name;
         const char* date;
         std::function<void(FormatDialog&)> act;
         const char* stored;
         bool withTime;
-        int nextOpening;
     };
     auto press = [](Qt::Key key) { return [key](FormatDialog& d) { QTest::keyClick(d.choiceBox(), key); }; };
-    auto then = [](std::function<void(FormatDialog&)> first, std::function<void(FormatDialog&)> second) {
+    auto then = [](const std::function<void(FormatDialog&)>& first, const std::function<void(FormatDialog&)>& second) {
         return [first, second](FormatDialog& d) {
             first(d);
             second(d);
@@ -104,11 +102,17 @@ TEST_F(FormatDialogTest, KeepsTheUsersChoiceButStoresItOnlyOnApply) {
         EXPECT_EQ(d.choiceBox()->lineEdit()->text(), QStringLiteral("Дата и время"));
     };
     const Case cases[] = {
-        {"arrow key down, Применить", "", then(press(Qt::Key_Down), apply), "1", false, 1},
-        {"picked in the drop-down list, Применить", "0", then(fromList, apply), "1", false, 1},
-        {"arrow key down, Отменить", "0", then(press(Qt::Key_Down), cancel), "0", true, 1},
-        {"arrow key up, close box", "1", press(Qt::Key_Up), "1", false, 0},
-        {"typing, then Применить", "0", then(then(typeLetters, expectUntouched), apply), "0", true, 0},
+        {"arrow key up on a first start, Применить", "", then(press(Qt::Key_Up), apply), "0", true},
+        {"picked in the drop-down list, Применить", "0", then(fromList, apply), "1", false},
+        {"arrow key down, Отменить", "0", then(press(Qt::Key_Down), cancel), "0", true},
+        {"arrow key up, close box", "1", press(Qt::Key_Up), "1", false},
+        {"typing, then Применить", "0", then(then(typeLetters, expectUntouched), apply), "0", true},
+    };
+    auto shownAtOpening = [](FormatDialog& dialog) {
+        int shown = -2;
+        whileOpen(
+            dialog, [&] { dialog.runModal(); }, [&] { shown = dialog.choiceBox()->currentIndex(); });
+        return shown;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,12 +125,9 @@ TEST_F(FormatDialogTest, KeepsTheUsersChoiceButStoresItOnlyOnApply) {
         EXPECT_EQ(ws_.session.date, QString::fromUtf8(c.stored));
         EXPECT_EQ(ws_.label.text(), (c.withTime ? kDateAndTimeText : kDateText) + QStringLiteral(" Rome"));
 
-        // The next opening shows what the user left, without reading the format again.
-        ws_.session.date = QStringLiteral("1");
-        int shown = -2;
-        whileOpen(
-            dialog, [&] { dialog.runModal(); }, [&] { shown = dialog.choiceBox()->currentIndex(); });
-        EXPECT_EQ(shown, c.nextOpening);
+        EXPECT_EQ(shownAtOpening(dialog), c.withTime ? 0 : 1);
+        ws_.session.date = c.withTime ? QStringLiteral("1") : QStringLiteral("0");
+        EXPECT_EQ(shownAtOpening(dialog), c.withTime ? 1 : 0);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ui/stamp_font_dialog.h"
+#include "stamp/stamp_font.h"
 #include "tests/ui/option_dialogs_fixture.h"
 #include "ui/qt_dialogs.h"
 
@@ -6,10 +7,12 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 namespace vm::test {
 namespace {
@@ -46,6 +49,50 @@ int samplePixels(QWidget* sample, QColor colour) {
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y) == colour) ++count;
     return count;
+}
+
+// The box holding every pixel of the sample that is not its background.
+QRect inkBox(QWidget* sample) {
+    const QImage image = sample->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// At a size from the list, at the largest the size box takes, and at one the pane holds as it
+// is, the sample shows the whole text: every letter inside the pane, in the text's own
+// proportions, and at the stamp's own size where that fits.
+TEST(StampFontDialogTest, SampleShowsTheWholeTextAtEverySize) {
+    const QString text = QStringLiteral("05.03.2007 9:05:08 Rome");
+    for (int points : {10, 72, 1638}) {
+        SCOPED_TRACE(points);
+        Dialogs::FontChoice choice = someChoice();
+        choice.points = points;
+        choice.underline = false;
+        StampFontDialog dialog(nullptr, choice, text);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QWidget* pane = dialog.samplePane();
+        const QRect ink = inkBox(pane);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(pane->rect().adjusted(1, 1, -1, -1).contains(ink))
+            << "drawn from " << ink.left() << "," << ink.top() << " to " << ink.right() << "," << ink.bottom()
+            << " in a pane of " << pane->width() << " x " << pane->height();
+
+        QFont font(choice.face);
+        font.setPixelSize(static_cast<int>(std::lround(points * screenDpi() / 72.0)));
+        font.setBold(choice.bold);
+        const QRectF whole = QFontMetricsF(font).tightBoundingRect(text);
+        const double proportions = whole.width() / whole.height();
+        EXPECT_NEAR(ink.width() / static_cast<double>(ink.height()), proportions, 0.1 * proportions);
+        if (points == 10) {
+            ASSERT_LT(whole.width(), pane->width() - 4) << "the pane holds this size as it is";
+            EXPECT_NEAR(ink.width(), whole.width(), 2);
+        }
+    }
 }
 
 TEST(StampFontDialogTest, OpensOnTheGivenFont) {

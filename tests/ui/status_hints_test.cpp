@@ -1,12 +1,15 @@
+#include "tests/support/temp_pictures.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/picture_list_view.h"
 #include "ui/preview_area.h"
 #include "ui/toolbar.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 namespace vm::test {
@@ -16,19 +19,39 @@ class StatusHintsTest : public WindowFixture {
 protected:
     // Rests the pointer on the middle of widget and lets the program go idle.
     void restOn(QWidget* widget) {
-        const QPoint middle = widget->rect().center();
-        QCursor::setPos(widget->mapToGlobal(middle));
-        QTest::mouseMove(widget, middle);
+        moveOnto(widget);
         goIdle();
     }
 
+    // Moves the pointer onto the middle of widget, and no more.
+    static void moveOnto(QWidget* widget) {
+        const QPoint middle = widget->rect().center();
+        QCursor::setPos(widget->mapToGlobal(middle));
+        QTest::mouseMove(widget, middle);
+    }
+
     QString panel() const { return window_->statusPanel()->text(); }
+
+    // Four small pictures on the list and an output folder, for a run of four pictures.
+    void listPicturesForARun() {
+        ASSERT_TRUE(dir_.isValid());
+        QStringList pictures;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+            pictures << dir_.filePath(QString::fromLatin1(name));
+            writePicture(pictures.last(), 16, 12);
+        }
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("out")));
+        window_->workspace().list.setEntries(pictures);
+        window_->workspace().session.dirPath = dir_.filePath(QStringLiteral("out"));
+    }
 
     PictureButton* button(const QString& word) const {
         for (PictureButton* b : window_->findChildren<PictureButton*>())
             if (b->text() == word) return b;
         return nullptr;
     }
+
+    QTemporaryDir dir_;
 };
 
 TEST_F(StatusHintsTest, ShowsTheHintOfTheControlUnderThePointerOrItsNearestHolder) {
@@ -41,6 +64,41 @@ TEST_F(StatusHintsTest, ShowsTheHintOfTheControlUnderThePointerOrItsNearestHolde
     EXPECT_EQ(panel(), QString());
     restOn(button(QStringLiteral("Начать")));
     EXPECT_EQ(panel(), QStringLiteral("Начать процесс преобразования..."));
+}
+
+// A batch run handles input once per picture and never goes idle until it ends; the hint
+// follows the pointer all the same.
+TEST_F(StatusHintsTest, FollowsThePointerDuringARun) {
+    ASSERT_NO_FATAL_FAILURE(listPicturesForARun());
+
+    // Where the pointer goes after each picture, and the hint shown when the next one is done.
+    QWidget* const path[] = {window_->listView()->viewport(), button(QStringLiteral("Удалить")),
+                             window_->previewArea()->viewport()};
+    QStringList seen;
+    QObject::connect(&window_->batch(), &BatchRun::progressed, window_.get(), [&](int done, int, qint64) {
+        if (done > 1) seen << panel();
+        if (done >= 1 && done <= 3) moveOnto(path[done - 1]);
+    });
+    restOn(button(QStringLiteral("Начать")));
+    ASSERT_EQ(panel(), QStringLiteral("Начать процесс преобразования..."));
+    window_->startBatch();
+    EXPECT_EQ(seen, (QStringList{"Список картинок...", "Удалить выбранные картинки...", ""}));
+}
+
+// A control hidden during a run under a pointer at rest gives way to the one that takes its
+// place, and the hint follows without the pointer moving.
+TEST_F(StatusHintsTest, FollowsTheControlsUnderAPointerAtRestDuringARun) {
+    ASSERT_NO_FATAL_FAILURE(listPicturesForARun());
+
+    QString last;
+    QObject::connect(&window_->batch(), &BatchRun::progressed, window_.get(), [&](int done, int, qint64) {
+        if (done == 1) window_->startButton()->hide();
+        last = panel();
+    });
+    restOn(window_->startButton());
+    window_->startBatch();
+    // "О проекте" moved into Start's place, under the pointer.
+    EXPECT_EQ(last, QStringLiteral("Информация о программе..."));
 }
 
 TEST_F(StatusHintsTest, IsEmptyWhileAMenuIsInUse) {

@@ -1,6 +1,10 @@
 #include "ui/toolbar.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/format_dialog.h"
+#include "ui/picture_list_view.h"
 
+#include <QCursor>
+#include <QPushButton>
 #include <cmath>
 
 namespace vm::test {
@@ -115,6 +119,72 @@ TEST_F(ToolbarTest, CommandRunsOnReleaseOverTheButtonOnly) {
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     QTest::mouseRelease(add, Qt::LeftButton, {}, QPoint(32, 32));
     EXPECT_EQ(dialogs_->shown, QStringList{QStringLiteral("open")});
+}
+
+// Drops every leave event a widget is sent while the dialog is up, as a desktop does that
+// reports nothing to a window a dialog has taken the pointer from.
+class LeaveLostWhileUp : public QObject {
+public:
+    explicit LeaveLostWhileUp(const QWidget* dialog) : dialog_(dialog) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::Leave && dialog_->isVisible();
+    }
+
+private:
+    const QWidget* dialog_;
+};
+
+// The button opens a dialog; whether the pointer then goes into the dialog and back into the
+// window elsewhere, or stays on the button, the button shows what is under the pointer once
+// the dialog has closed, though it never heard the pointer leave.
+TEST_F(ToolbarTest, ShowsTheNormalPictureOnceThePointerHasLeftItDuringADialog) {
+    auto* format = new FormatDialog(window_->workspace(), window_.get());
+    OptionDialogs made;
+    made.format = format;
+    window_->setOptionDialogs(made);
+    PictureButton* button = this->button(QStringLiteral("Формат"));
+    const QImage normal = shown(button);
+    LeaveLostWhileUp lost(format);
+    button->installEventFilter(&lost);
+    QWidget* list = window_->listView()->viewport();
+
+    struct Case {
+        const char* name;
+        bool pointerLeaves;
+        bool hotAfter;
+    };
+    const Case cases[] = {
+        {"into the dialog and back over the list", true, false},
+        {"resting on the button", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCursor::setPos(button->mapToGlobal(QPoint(32, 32)));
+        QTest::mouseMove(button, QPoint(32, 32));
+        ASSERT_TRUE(button->isHot());
+        const QImage hot = shown(button);
+        bool hotInDialog = true;
+        QTimer::singleShot(0, format, [&] {
+            hotInDialog = button->isHot();
+            if (c.pointerLeaves) {
+                QCursor::setPos(format->mapToGlobal(QPoint(5, 5)));
+                QTest::mouseMove(format, QPoint(5, 5));
+            }
+            format->cancelButton()->click();
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(32, 32));
+        ASSERT_FALSE(format->isVisible());
+        if (c.pointerLeaves) {
+            // The window hears the pointer come back before it moves on.
+            QCursor::setPos(list->mapToGlobal(list->rect().center()));
+            goIdle();
+            QTest::mouseMove(list, list->rect().center());
+        }
+        goIdle();
+        EXPECT_FALSE(hotInDialog);
+        EXPECT_EQ(button->isHot(), c.hotAfter);
+        EXPECT_EQ(shown(button), c.hotAfter ? hot : normal);
+    }
 }
 
 TEST_F(ToolbarTest, ShownButtonsArePackedFromTheLeftWithStopAfterAbout) {
