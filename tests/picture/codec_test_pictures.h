@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "picture/canvas_rows.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>
@@ -106,17 +107,6 @@ inline QByteArray readFileBytes(const QString& path) {
 inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The message of the vm::Error that f throws, or "(no error)".
-template <typename F>
-QString errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
 }
 
 }  // namespace vm::test

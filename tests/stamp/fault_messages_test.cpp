@@ -1,6 +1,7 @@
 #include "core/error.h"
 #include "picture/picture_loader.h"
 #include "tests/stamp/export_fixture.h"
+#include "tests/support/error_of.h"
 #include "tests/support/hostile_jpegs.h"
 #include "tests/support/own_disk.h"
 
@@ -12,15 +13,7 @@
 namespace vm {
 namespace {
 
-template <typename F>
-QString errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
-}
+using test::errorOf;
 
 // What the user is told when a picture cannot be opened or a stamped one cannot be saved:
 // every message names the file and says why, in Russian.
