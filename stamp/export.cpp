@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <QFile>
 
+#include <cerrno>
 #include <new>
 
 namespace vm {
@@ -31,12 +32,14 @@ QList<JpegMarker> keptMarkers(const Preview& preview) {
 }
 
 // The output takes the source's modification time to the nanosecond; a source that is gone
-// leaves the output's own time.
+// leaves the output's own time. An output that refuses the time is written all the same, and
+// the user, who asked for the time, is told.
 void copyFileTime(const QString& from, const QString& to) {
     struct stat info {};
     if (::stat(QFile::encodeName(from).constData(), &info) != 0) return;
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+    if (::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0) != 0)
+        throw Error(message::cannotKeepFileTime(to, systemMessage(errno)));
 }
 
 // The bytes of the stamped picture for the file at output. Whatever stops them being made is
