@@ -1,5 +1,6 @@
 #include "core/messages.h"
 #include "list/list_commands.h"
+#include "picture/picture_types.h"
 
 #include <dirent.h>
 #include <QFile>
@@ -25,7 +26,7 @@ QStringList jpegEntriesOf(const QString& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const QString name = QFile::decodeName(entry->d_name);
         if (name.startsWith(u'.')) continue;
-        if (!name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) continue;
+        if (!isFolderPicture(name)) continue;
         paths.append(folder + u'/' + name);
     }
     return paths;

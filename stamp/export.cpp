@@ -8,6 +8,7 @@
 #include "picture/exif_data.h"
 #include "picture/file_name.h"
 #include "picture/jpeg_codec.h"
+#include "picture/picture_types.h"
 #include "stamp/stamped_canvas.h"
 
 #include <fcntl.h>
@@ -65,7 +66,7 @@ int jpegQualityFromLevel(const QString& level) {
 
 void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level,
                        KeptFromSource keep) {
-    const QString output = outputName(fileName, QStringLiteral(".jpg"));
+    const QString output = outputName(fileName, QLatin1String(kJpegOutputExtension));
     const QByteArray bytes = stampedBytes(output, [&] {
         const StampedCanvas canvas(preview, label);
         const int quality = jpegQualityFromLevel(level);
@@ -76,7 +77,7 @@ void exportStampedJpeg(const QString& fileName, const StampLabel& label, const P
 }
 
 void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview, KeptFromSource keep) {
-    const QString output = outputName(fileName, QStringLiteral(".bmp"));
+    const QString output = outputName(fileName, QLatin1String(kBmpOutputExtension));
     const QByteArray bytes = stampedBytes(output, [&] {
         const StampedCanvas canvas(preview, label);
         return encodeBmp(canvas.rows());
