@@ -16,7 +16,8 @@ namespace vm {
 // but refuses the source's time it was to keep.
 
 // What an output keeps of its source, the preview's picture file, besides its pixels. Nothing
-// unless the user asked for it: then outputs stay byte for byte as they always were.
+// unless the user asked for it: otherwise an output's bytes depend on nothing of its source
+// but its pixels.
 struct KeptFromSource {
     bool metadata = false;  // the EXIF (exifForOutput), the XMP and the ICC profile of a JPEG
     bool fileTime = false;  // the modification time
