@@ -134,17 +134,23 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    writeEntries({{section, key, value}});
+}
+
+void IniFile::writeEntries(const QList<IniEntry>& entries) {
     QStringList lines = linesForWriting(path_);
-    const QString entry = key + u'=' + value;
-    const Location at = locate(lines, section, key);
-    if (at.key >= 0) {
-        lines[at.key] = entry;
-    } else if (at.section >= 0) {
-        lines.insert(std::max(at.section, at.lastEntry) + 1, entry);
-    } else {
-        if (!lines.isEmpty() && !trim(lines.last()).isEmpty()) lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(entry);
+    for (const IniEntry& e : entries) {
+        const QString line = e.key + u'=' + e.value;
+        const Location at = locate(lines, e.section, e.key);
+        if (at.key >= 0) {
+            lines[at.key] = line;
+        } else if (at.section >= 0) {
+            lines.insert(std::max(at.section, at.lastEntry) + 1, line);
+        } else {
+            if (!lines.isEmpty() && !trim(lines.last()).isEmpty()) lines.append(QString());
+            lines.append(u'[' + e.section + u']');
+            lines.append(line);
+        }
     }
     saveListFile(path_, lines);
 }

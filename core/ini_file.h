@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <utility>
 
 namespace vm {
+
+// One entry to write: its value under the key in the section.
+struct IniEntry {
+    QString section;
+    QString key;
+    QString value;
+};
 
 // The settings file: an INI text file in CR LF lines. Every call opens the file, does its
 // work and closes it again. Reads never fail; a write that cannot be stored throws vm::Error
@@ -25,6 +33,10 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
+
+    // Places the entries in their order, as the writes above would one after another, and
+    // replaces the file once with the result.
+    void writeEntries(const QList<IniEntry>& entries);
 
 private:
     QString path_;

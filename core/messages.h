@@ -143,6 +143,12 @@ inline QString cannotOpenPicture(const QString& format, const QString& path, con
 inline QString cannotSavePicture(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось сохранить картинку \"%1\": %2.").arg(path, reason);
 }
+// The picture is written, but the source's modification time the user asked it to keep could
+// not be given to it.
+inline QString cannotKeepFileTime(const QString& path, const QString& reason) {
+    return QStringLiteral("Картинка \"%1\" записана, но время изменения исходного файла ей не передано: %2.")
+        .arg(path, reason);
+}
 // extension: the file name's, without its dot; empty when the name has none.
 QString unknownPictureType(const QString& path, const QString& extension);
 inline QString cannotReadDate(const QString& path) {

@@ -55,6 +55,10 @@ bool anyExtraOn(const SessionState& s) {
     return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime;
 }
 
+QString flagText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
@@ -91,22 +95,25 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
 void writeSettings(const QString& path, const StoredSettings& values) {
     IniFile ini(path);
     StoredSettings source = values;
+    QList<IniEntry> entries;
     for (const Entry& e : kEntries) {
-        const QString section = QString::fromLatin1(e.section);
-        const QString key = QString::fromLatin1(e.key);
-        std::visit(Overloaded{
-                       [&](TextField f) { ini.writeString(section, key, f(source)); },
-                       [&](NumberField f) { ini.writeInteger(section, key, f(source)); },
-                       [&](FlagField f) { ini.writeBool(section, key, f(source)); },
-                   },
-                   e.field);
+        const QString value = std::visit(Overloaded{
+                                             [&](TextField f) { return f(source); },
+                                             [&](NumberField f) { return QString::number(f(source)); },
+                                             [&](FlagField f) { return flagText(f(source)); },
+                                         },
+                                         e.field);
+        entries.append({QString::fromLatin1(e.section), QString::fromLatin1(e.key), value});
     }
-    // With every option off a file that never had them stays as it was.
+    // With every option off, a file that never had the section gets none.
     const QString extra = QString::fromLatin1(kExtra);
-    if (!anyExtraOn(values.session) && !ini.hasSection(extra)) return;
-    ini.writeInteger(extra, QString::fromLatin1(kDateSource), static_cast<int>(values.session.dateSource));
-    for (const Entry& e : kExtraFlags)
-        ini.writeBool(extra, QString::fromLatin1(e.key), std::get<FlagField>(e.field)(source));
+    if (anyExtraOn(values.session) || ini.hasSection(extra)) {
+        entries.append(
+            {extra, QString::fromLatin1(kDateSource), QString::number(static_cast<int>(values.session.dateSource))});
+        for (const Entry& e : kExtraFlags)
+            entries.append({extra, QString::fromLatin1(e.key), flagText(std::get<FlagField>(e.field)(source))});
+    }
+    ini.writeEntries(entries);
 }
 
 }  // namespace vm

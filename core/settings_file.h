@@ -24,13 +24,13 @@ struct StoredSettings {
 // defaults. The options of the section "Extra" are off when missing.
 StoredSettings readSettings(const QString& path, const StoredSettings& defaults);
 
-// Writes the sixteen entries one by one, each a complete replacement of the file, in the
-// order "Font", "Color", "FontSize", "LabelTop", "LabelLeft", "Bold", "Italic", "UnderLine",
-// "Image", "Date", "DirPath", "DirAdded", "Text", "Level", "Height", "Width". The first entry
-// that cannot be stored throws vm::Error; the entries before it stay written.
-// Then, in the section "Extra", "DateSource", "Upright", "KeepMetadata" and "KeepFileTime",
-// but only when one of these options is on or the file already has that section, so that a
-// session that never turned one on leaves the file as it always was.
+// Places the sixteen entries in the order "Font", "Color", "FontSize", "LabelTop",
+// "LabelLeft", "Bold", "Italic", "UnderLine", "Image", "Date", "DirPath", "DirAdded", "Text",
+// "Level", "Height", "Width"; then, in the section "Extra", "DateSource", "Upright",
+// "KeepMetadata" and "KeepFileTime", but only when one of these options is on or the file
+// already has that section, so that a session that never turned one on writes no such
+// section. The file is replaced once with all of them; when that cannot be done, throws
+// vm::Error and the file keeps what it held.
 void writeSettings(const QString& path, const StoredSettings& values);
 
 }  // namespace vm

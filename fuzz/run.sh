@@ -31,7 +31,7 @@ fi
 out=${FUZZ_BUILD_DIR:-build-fuzz}
 # Debug keeps Qt's own checks on (the bounds of string views, lists and arrays in its inline
 # code); -O1 keeps the targets fast.
-if ! configured=$(cmake -S . -B "$out" -DVM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+if ! configured=$(cmake -S . -B "$out" -DVM_FUZZ=ON -DVM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DBUILD_TESTING=OFF 2>&1); then
     echo "$configured" >&2
     exit 1

@@ -1,22 +1,34 @@
 #include "core/messages.h"
 #include "list/list_commands.h"
+#include "picture/picture_types.h"
 
 #include <dirent.h>
 #include <QFile>
 
+#include <memory>
+
 namespace vm {
+
+namespace {
+
+struct DirClose {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+// Closed on every way out of the listing, a thrown allocation failure included.
+using DirPtr = std::unique_ptr<DIR, DirClose>;
+
+}  // namespace
 
 QStringList jpegEntriesOf(const QString& folder) {
     QStringList paths;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    const DirPtr dir(::opendir(QFile::encodeName(folder).constData()));
     if (!dir) return paths;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const QString name = QFile::decodeName(entry->d_name);
         if (name.startsWith(u'.')) continue;
-        if (!name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) continue;
+        if (!isFolderPicture(name)) continue;
         paths.append(folder + u'/' + name);
     }
-    ::closedir(dir);
     return paths;
 }
 

@@ -1,17 +1,13 @@
 #include "core/error.h"
 #include "core/messages.h"
 #include "list/list_commands.h"
+#include "picture/picture_types.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
 #include "stamp/stamp_date.h"
 #include "stamp/stamp_text.h"
 
 namespace vm {
-
-QStringList pictureFilters() {
-    return {QStringLiteral("All (*.jpg;*.jpeg;*.bmp;)"), QStringLiteral("JPEG Image File (*.jpg)"),
-            QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
-}
 
 void addPicture(Workspace& ws, AddTrigger trigger) {
     const QString path = ws.dialogs->chooseOpenPicture(pictureFilters());

@@ -9,16 +9,13 @@ namespace vm {
 
 enum class AddTrigger { Toolbar, Menu };
 
-// The filters of the open-picture dialog, the first preselected.
-QStringList pictureFilters();
-
 // Asks for one picture, shows it and appends it to the list. Errors (a picture that cannot
 // be loaded, a file time that cannot be read in date-and-time mode) are thrown to the caller.
 void addPicture(Workspace& ws, AddTrigger trigger);
 // What addPicture does once path has been chosen.
 void addPictureAt(Workspace& ws, const QString& path, AddTrigger trigger);
 
-// Asks for a folder and appends its "*.jpg" entries in listing order, then shows the first
+// Asks for a folder and appends its ".jpg" entries (see jpegEntriesOf) in listing order, then shows the first
 // entry of the list.
 void addFolder(Workspace& ws);
 // What addFolder does when folder is chosen.
@@ -42,8 +39,8 @@ QString chooseFolder(Workspace& ws, const QString& prompt);
 // The font dialog's font becomes the stamp font with the session's colour, size and face.
 void syncFontDialog(Workspace& ws);
 
-// Every path in folder whose name ends in ".jpg" in any letter case and does not start with
-// ".", folders included, in the order the directory lists them.
+// Every path in folder whose name has the extension kFolderPictureExtension in any letter case
+// and does not start with ".", folders included, in the order the directory lists them.
 QStringList jpegEntriesOf(const QString& folder);
 
 }  // namespace vm

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "list/list_commands.h"
+#include "picture/picture_types.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,22 +12,12 @@
 
 namespace vm {
 
-namespace {
-
-bool hasPictureName(const QString& path) {
-    for (const char* suffix : {".jpg", ".jpeg", ".bmp"})
-        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
-    return false;
-}
-
-}  // namespace
-
 DropKind dropKindOf(const QUrl& url) {
     if (!url.isLocalFile()) return DropKind::Other;
     const QString path = url.toLocalFile();
     const QFileInfo info(path);
     if (info.isDir()) return DropKind::Folder;
-    if (info.isFile() && hasPictureName(path)) return DropKind::Picture;
+    if (info.isFile() && isAddablePicture(path)) return DropKind::Picture;
     return DropKind::Other;
 }
 

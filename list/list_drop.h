@@ -10,8 +10,8 @@ namespace vm {
 
 enum class DropKind { Picture, Folder, Other };
 
-// A local file named "*.jpg", "*.jpeg" or "*.bmp" in any letter case is a picture, the files the
-// open-picture dialog offers; a local folder is a folder; anything else (an address that is not
+// A local file the open-picture dialog offers (isAddablePicture: "*.jpg", "*.jpeg" or "*.bmp" in
+// any letter case) is a picture; a local folder is a folder; anything else (an address that is not
 // a local file, a file of another kind, a path to nothing) is other.
 DropKind dropKindOf(const QUrl& url);
 

@@ -1,6 +1,7 @@
 #include "list/save_as.h"
 
 #include "core/messages.h"
+#include "picture/picture_types.h"
 #include "stamp/export.h"
 
 namespace vm {
@@ -11,8 +12,8 @@ void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice&
         dialogs.warn(message::kListEmpty);
         return;
     }
-    const std::optional<Dialogs::SaveChoice> choice =
-        dialogs.chooseSaveFile({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, last);
+    const std::optional<Dialogs::SaveChoice> choice = dialogs.chooseSaveFile(
+        {u'*' + QLatin1String(kJpegOutputExtension), u'*' + QLatin1String(kBmpOutputExtension)}, last);
     if (!choice) return;
     last = *choice;
     if (choice->type == 2)

@@ -8,7 +8,7 @@ void saveList(Workspace& ws) {
     try {
         saveListFile(listFilePath(ws.programFolder), ws.list.entries());
     } catch (const std::exception&) {
-        // Saving the list is quiet by design: the close writes it again.
+        // Saving the list says nothing of a failure: the close writes it again.
     }
 }
 

@@ -1,8 +1,8 @@
 #include "picture/exif_data.h"
 
 #include <libexif/exif-data.h>
+#include <libexif/exif-mem.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,14 +15,20 @@ struct ExifDataFree {
 };
 using ExifPtr = std::unique_ptr<ExifData, ExifDataFree>;
 
+struct ExifMemFree {
+    void operator()(ExifMem* mem) const { exif_mem_unref(mem); }
+};
+// What libexif allocates for a data set goes back through the same allocator.
+using ExifMemPtr = std::unique_ptr<ExifMem, ExifMemFree>;
+
 // The largest payload one APP1 marker holds.
 constexpr qsizetype kMaxMarkerPayload = 65533;
 
 // Loaded as the file has it: libexif would otherwise add the entries the standard requires,
 // drop tags it does not know and rewrite maker notes.
-ExifPtr load(const QByteArray& payload) {
-    if (payload.isEmpty() || payload.size() > kMaxMarkerPayload) return nullptr;
-    ExifPtr data(exif_data_new());
+ExifPtr load(const QByteArray& payload, ExifMem* mem) {
+    if (payload.isEmpty() || payload.size() > kMaxMarkerPayload || !mem) return nullptr;
+    ExifPtr data(exif_data_new_mem(mem));
     if (!data) return nullptr;
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
@@ -107,7 +113,8 @@ void setUpright(ExifData* data) {
 
 ExifFacts readExif(const QByteArray& payload) {
     ExifFacts facts;
-    const ExifPtr data = load(payload);
+    const ExifMemPtr mem(exif_mem_new_default());
+    const ExifPtr data = load(payload, mem.get());
     if (!data) return facts;
 
     const struct {
@@ -130,13 +137,14 @@ ExifFacts readExif(const QByteArray& payload) {
 }
 
 QByteArray exifForOutput(const QByteArray& payload, bool turned) {
-    const ExifPtr data = load(payload);
+    const ExifMemPtr mem(exif_mem_new_default());
+    const ExifPtr data = load(payload, mem.get());
     if (!data) return {};
     ExifData* d = data.get();
 
     if (turned) setUpright(d);
     // The thumbnail and the IFD that describes it go.
-    std::free(d->data);
+    exif_mem_free(mem.get(), d->data);
     d->data = nullptr;
     d->size = 0;
     if (ExifContent* thumbnail = d->ifd[EXIF_IFD_1]) {
@@ -149,7 +157,7 @@ QByteArray exifForOutput(const QByteArray& payload, bool turned) {
     QByteArray result;
     if (saved && size > 0 && size <= kMaxMarkerPayload)
         result = QByteArray(reinterpret_cast<const char*>(saved), static_cast<qsizetype>(size));
-    std::free(saved);
+    exif_mem_free(mem.get(), saved);
     return result;
 }
 

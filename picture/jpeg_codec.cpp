@@ -136,6 +136,12 @@ struct Decoder {
     bool cmyk = false;
     bool adobeInverted = false;
 
+    Decoder() = default;
+    // libjpeg keeps pointers to cinfo and err: a decoder stays where it was made.
+    Decoder(const Decoder&) = delete;
+    Decoder(Decoder&&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+    Decoder& operator=(Decoder&&) = delete;
     ~Decoder() { jpeg_destroy_decompress(&cinfo); }
 };
 
@@ -288,6 +294,13 @@ struct Encoder {
     ErrorManager err{};
     OutputBuffer out{};
 
+    Encoder() = default;
+    // libjpeg keeps pointers to cinfo, err and out, and out owns its bytes: an encoder stays
+    // where it was made.
+    Encoder(const Encoder&) = delete;
+    Encoder(Encoder&&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+    Encoder& operator=(Encoder&&) = delete;
     ~Encoder() {
         jpeg_destroy_compress(&cinfo);
         std::free(out.data);

@@ -8,6 +8,7 @@
 #include "picture/ico_decoder.h"
 #include "picture/jpeg_codec.h"
 #include "picture/picture_limits.h"
+#include "picture/picture_types.h"
 
 #include <new>
 
@@ -43,23 +44,22 @@ DecodedPicture decodeFile(const QString& path, const QString& format, qint64 max
 }  // namespace
 
 DecodedPicture loadPicture(const QString& path, int orientation) {
-    const QString extension = extensionOf(path);
-    const QString lower = extension.toLower();
-    if (lower == u"jpg" || lower == u"jpeg") {
-        return decodeFile(path, QStringLiteral("JPEG"), kMaxJpegFileBytes,
-                          [&](const QByteArray& bytes) { return decodeUprightJpeg(bytes, orientation); });
+    const PictureType* type = pictureTypeOf(path);
+    if (!type) throw Error(message::unknownPictureType(path, extensionOf(path)));
+    switch (type->format) {
+        case PictureFormat::Jpeg:
+            return decodeFile(path, QStringLiteral("JPEG"), kMaxJpegFileBytes,
+                              [&](const QByteArray& bytes) { return decodeUprightJpeg(bytes, orientation); });
+        case PictureFormat::Bmp:
+            return decodeFile(path, QStringLiteral("BMP"), kMaxBitmapFileBytes, [&](const QByteArray& bytes) {
+                return DecodedPicture::fromStored(decodeBmp(bytes), orientation);
+            });
+        case PictureFormat::Ico:
+            return decodeFile(path, QStringLiteral("ICO"), kMaxBitmapFileBytes, [&](const QByteArray& bytes) {
+                return DecodedPicture::fromStored(decodeIco(bytes), orientation);
+            });
     }
-    if (lower == u"bmp") {
-        return decodeFile(path, QStringLiteral("BMP"), kMaxBitmapFileBytes, [&](const QByteArray& bytes) {
-            return DecodedPicture::fromStored(decodeBmp(bytes), orientation);
-        });
-    }
-    if (lower == u"ico") {
-        return decodeFile(path, QStringLiteral("ICO"), kMaxBitmapFileBytes, [&](const QByteArray& bytes) {
-            return DecodedPicture::fromStored(decodeIco(bytes), orientation);
-        });
-    }
-    throw Error(message::unknownPictureType(path, extension));
+    throw Error(message::unknownPictureType(path, extensionOf(path)));
 }
 
 }  // namespace vm

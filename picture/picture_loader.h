@@ -6,11 +6,11 @@
 
 namespace vm {
 
-// Loads a picture for the preview, choosing the decoder by the file name's extension, letter
-// case ignored: "jpg" and "jpeg" through libjpeg, "bmp" in every common variant, "ico".
-// The result is QImage::Format_RGB32 at the picture's own pixel size; transparent parts of
-// an icon come out white; made upright as the EXIF orientation says (see DecodedPicture).
-// Throws vm::Error with a message that names the file (core/messages.h):
+// Loads a picture for the preview, choosing the decoder by the file name's extension as
+// kPictureTypes lists them, letter case ignored: "jpg" and "jpeg" through libjpeg, "bmp" in every common variant,
+// "ico". The result is QImage::Format_RGB32 at the picture's own pixel size; transparent parts of an icon come out
+// white; made upright as the EXIF orientation says (see DecodedPicture). Throws vm::Error with a message that names the
+// file (core/messages.h):
 //   message::unknownPictureType            any other extension, or none (checked first)
 //   message::cannotOpenFile                a file that cannot be read, with the system's reason,
 //                                          or one too large for the largest picture accepted

@@ -26,8 +26,11 @@ QImage allocateRgb32(int width, int height) {
     if (!pixels) return {};
     // Only a hint: without transparent huge pages the memory is used as it is.
     ::madvise(pixels, rounded, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(bytesPerLine),
-                  QImage::Format_RGB32, freePixels, pixels);
+    QImage image(static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32,
+                 freePixels, pixels);
+    // A picture Qt refuses never takes the buffer over.
+    if (image.isNull()) std::free(pixels);
+    return image;
 }
 
 }  // namespace vm

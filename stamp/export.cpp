@@ -8,12 +8,14 @@
 #include "picture/exif_data.h"
 #include "picture/file_name.h"
 #include "picture/jpeg_codec.h"
+#include "picture/picture_types.h"
 #include "stamp/stamped_canvas.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <QFile>
 
+#include <cerrno>
 #include <new>
 
 namespace vm {
@@ -31,12 +33,14 @@ QList<JpegMarker> keptMarkers(const Preview& preview) {
 }
 
 // The output takes the source's modification time to the nanosecond; a source that is gone
-// leaves the output's own time.
+// leaves the output's own time. An output that refuses the time is written all the same, and
+// the user, who asked for the time, is told.
 void copyFileTime(const QString& from, const QString& to) {
     struct stat info {};
     if (::stat(QFile::encodeName(from).constData(), &info) != 0) return;
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+    if (::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0) != 0)
+        throw Error(message::cannotKeepFileTime(to, systemMessage(errno)));
 }
 
 // The bytes of the stamped picture for the file at output. Whatever stops them being made is
@@ -62,7 +66,7 @@ int jpegQualityFromLevel(const QString& level) {
 
 void exportStampedJpeg(const QString& fileName, const StampLabel& label, const Preview& preview, const QString& level,
                        KeptFromSource keep) {
-    const QString output = outputName(fileName, QStringLiteral(".jpg"));
+    const QString output = outputName(fileName, QLatin1String(kJpegOutputExtension));
     const QByteArray bytes = stampedBytes(output, [&] {
         const StampedCanvas canvas(preview, label);
         const int quality = jpegQualityFromLevel(level);
@@ -73,7 +77,7 @@ void exportStampedJpeg(const QString& fileName, const StampLabel& label, const P
 }
 
 void exportStampedBmp(const QString& fileName, const StampLabel& label, const Preview& preview, KeptFromSource keep) {
-    const QString output = outputName(fileName, QStringLiteral(".bmp"));
+    const QString output = outputName(fileName, QLatin1String(kBmpOutputExtension));
     const QByteArray bytes = stampedBytes(output, [&] {
         const StampedCanvas canvas(preview, label);
         return encodeBmp(canvas.rows());

@@ -12,10 +12,12 @@ namespace vm {
 // replaced. The file is replaced whole or not at all. Errors are thrown as vm::Error naming the
 // output file: message::cannotSavePicture when the picture cannot be made (no picture, no
 // memory, a size the format cannot hold, a level that is not a whole number), the messages of
-// writeFileAtomically when it cannot be written.
+// writeFileAtomically when it cannot be written, message::cannotKeepFileTime when it is written
+// but refuses the source's time it was to keep.
 
 // What an output keeps of its source, the preview's picture file, besides its pixels. Nothing
-// unless the user asked for it: then outputs stay byte for byte as they always were.
+// unless the user asked for it: otherwise an output's bytes depend on nothing of its source
+// but its pixels.
 struct KeptFromSource {
     bool metadata = false;  // the EXIF (exifForOutput), the XMP and the ICC profile of a JPEG
     bool fileTime = false;  // the modification time

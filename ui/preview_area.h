@@ -38,7 +38,7 @@ private:
     const StampLabel& label_;
 };
 
-// ScrollBox1: the scrolling preview area. Scrolling moves the picture and the stamp together,
+// The scrolling preview area. Scrolling moves the picture and the stamp together,
 // so the stamp's place in the area's visible coordinates changes with it.
 class PreviewArea : public QScrollArea {
     Q_OBJECT

@@ -63,7 +63,7 @@ protected:
     QString picture_;
 };
 
-TEST_F(SessionRestoreTest, FirstStartShowsDesignValuesAndFirstCloseWritesThemFromScratch) {
+TEST_F(SessionRestoreTest, FirstStartShowsDefaultValuesAndFirstCloseWritesThemFromScratch) {
     writeAll(path("list.txt"), picture_.toUtf8() + "\r\n");
     auto window = start();
     Workspace& ws = window->workspace();

@@ -69,6 +69,7 @@ TEST(FileMessages, NameTheFileAndEndWithAFullStop) {
         message::cannotOpenPicture(QStringLiteral("JPEG"), path,
                                    message::withLibjpegDetail(message::kPictureDamaged, QStringLiteral("Bogus"))),
         message::cannotSavePicture(path, message::kOutOfMemory),
+        message::cannotKeepFileTime(path, systemMessage(EPERM)),
         message::unknownPictureType(path, QStringLiteral("png")),
         message::unknownPictureType(path, QString()),
         message::cannotReadDate(path),

@@ -1,11 +1,51 @@
 #include "core/settings_file.h"
 #include "tests/support/file_fixture.h"
 
+#include <cstring>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace vm {
 namespace {
 
 using test::readBytes;
 using test::writeBytes;
+
+// Counts the files renamed onto one name in a folder: each replacement of a file written
+// whole is one. The kernel folds an event into an identical one queued just before it, so
+// creations are watched too: the temporary file each write creates keeps the renames apart.
+class ReplacementCounter {
+public:
+    ReplacementCounter(const QString& folder, QByteArray name)
+        : name_(std::move(name)), fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    }
+    ~ReplacementCounter() { ::close(fd_); }
+    ReplacementCounter(const ReplacementCounter&) = delete;
+    ReplacementCounter& operator=(const ReplacementCounter&) = delete;
+
+    // The replacements since the last call.
+    int count() {
+        int replacements = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                const char* eventName = buffer + at + sizeof event;
+                if ((event.mask & IN_MOVED_TO) != 0 && event.len > 0 && name_ == eventName) ++replacements;
+                at += ssize_t(sizeof event + event.len);
+            }
+        }
+        return replacements;
+    }
+
+private:
+    QByteArray name_;
+    int fd_;
+};
 
 class SettingsFileTest : public test::FolderTest {
 protected:
@@ -71,6 +111,31 @@ TEST_F(SettingsFileTest, OnlyTheValuesChangeInAFileWithOtherContent) {
               "a line without equals\r\n"
               "\r\n"
               "[FontStyle]\r\nBold=0\r\nItalic=1\r\nStrikeOut=1\r\nUnderLine=0\r\n");
+}
+
+// The close stores every entry in one replacement of the file, whether the file is new or
+// has the entries already, with the options' section or without.
+TEST_F(SettingsFileTest, EveryEntryIsStoredInOneReplacementOfTheFile) {
+    StoredSettings plain;
+    StoredSettings withExtra;
+    withExtra.session.keepFileTime = true;
+    struct Case {
+        const char* name;
+        const StoredSettings& values;
+        int extraLines;
+    };
+    const Case cases[] = {{"without the options", plain, 0}, {"with the options", withExtra, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        ReplacementCounter replacements(folder(), "settings.ini");
+        writeSettings(path(), c.values);
+        EXPECT_EQ(replacements.count(), 1);
+        writeSettings(path(), c.values);
+        EXPECT_EQ(replacements.count(), 1);
+        EXPECT_EQ(readBytes(path()).count("\r\n"), 19 + c.extraLines);
+        EXPECT_EQ(contents(), QStringList{"settings.ini"});
+    }
 }
 
 // A read fills every entry; what is missing or unreadable keeps its default, and a text

@@ -1,10 +1,10 @@
-# First start without settings.ini: the window comes up at its design size in the screen's centre,
+# First start without settings.ini: the window comes up at its default size in the screen's centre,
 # and a close at once writes the default settings and an empty list. A list.txt found without
 # settings.ini is not restored, so it is emptied too. A second start must restore the written state
 # and write the same two files back.
 source "$(dirname "$0")/lib.sh"
 
-# Starts the program in DIR, checks the design geometry, closes it and checks the written files.
+# Starts the program in DIR, checks the default geometry, closes it and checks the written files.
 start_and_close_with_defaults() {
     local dir=$1
     start_program "$dir"

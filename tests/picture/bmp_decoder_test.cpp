@@ -94,20 +94,20 @@ QImage pictureOf(const Colours& rows) {
 
 // Every pixel that differs, as text, so that a failure shows where.
 std::string differences(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) {
-        return "size " + std::to_string(actual.width()) + "x" + std::to_string(actual.height());
-    }
-    std::string out;
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1x%2").arg(actual.width()).arg(actual.height()).toStdString();
+    QString out;
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
             if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                out += "(" + std::to_string(x) + "," + std::to_string(y) + ") " +
-                       QColor(actual.pixel(x, y)).name().toStdString() + " not " +
-                       QColor(expected.pixel(x, y)).name().toStdString() + "; ";
+                out += QStringLiteral("(%1,%2) %3 not %4; ")
+                           .arg(x)
+                           .arg(y)
+                           .arg(QColor(actual.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name());
             }
         }
     }
-    return out;
+    return out.toStdString();
 }
 
 struct Valid {

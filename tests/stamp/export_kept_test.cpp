@@ -6,6 +6,10 @@
 #include "tests/support/file_fixture.h"
 #include "tests/support/temp_pictures.h"
 
+#include "core/error.h"
+#include "core/messages.h"
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +20,30 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <functional>
+
+namespace vm {
+namespace {
+
+// While set, setting a file's times fails as on a disk that keeps no times of its own.
+std::atomic<bool> refuseFileTimes{false};
+
+}  // namespace
+}  // namespace vm
+
+// The program sets file times through the C library; this test program stands in for that call.
+extern "C" int utimensat(int folder, const char* path, const struct timespec times[2], int flags) noexcept {
+    if (vm::refuseFileTimes) {
+        errno = EPERM;
+        return -1;
+    }
+    using Call = int (*)(int, const char*, const struct timespec*, int);
+    static const auto kReal = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "utimensat"));
+    return kReal(folder, path, times, flags);
+}
 
 namespace vm {
 namespace {
@@ -157,6 +185,36 @@ TEST_F(ExportKeptTest, KeptFileTimeIsTheSourcesToTheNanosecond) {
     ASSERT_EQ(::stat(QFile::encodeName(path("out.jpg")).constData(), &info), 0);
     EXPECT_EQ(info.st_mtim.tv_sec, 1234567890);
     EXPECT_EQ(info.st_mtim.tv_nsec, 123456789);
+}
+
+// An output that refuses the source's time is still written whole, and the export says so,
+// naming the output.
+TEST_F(ExportKeptTest, AnOutputThatRefusesTheKeptTimeIsWrittenAndReported) {
+    test::writePicture(path("in.jpg"), 16, 16);
+    preview_.load(path("in.jpg"));
+    KeptFromSource keep;
+    keep.fileTime = true;
+    struct Case {
+        const char* output;
+        std::function<void()> exportIt;
+    };
+    const Case cases[] = {
+        {"out.jpg", [&] { exportStampedJpeg(path("out.jpg"), label_, preview_, QStringLiteral("95"), keep); }},
+        {"out.bmp", [&] { exportStampedBmp(path("out.bmp"), label_, preview_, keep); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        refuseFileTimes = true;
+        QString reported;
+        try {
+            c.exportIt();
+        } catch (const Error& e) {
+            reported = e.message();
+        }
+        refuseFileTimes = false;
+        EXPECT_EQ(reported, message::cannotKeepFileTime(path(c.output), systemMessage(EPERM)));
+        EXPECT_EQ(QImage(path(c.output)).size(), QSize(16, 16));
+    }
 }
 
 // exiftool, a reader that shares no code with the program, as JSON: group-qualified tag names.

@@ -29,7 +29,7 @@ protected:
     }
 };
 
-// The dialog opens on the font dialog's font, which starts as the design's: "MS Sans Serif",
+// The dialog opens on the font dialog's font, which starts as the program's default: "MS Sans Serif",
 // 11 pixels high, that is 8 points at 96 dots per inch.
 TEST_F(ChooseStampFontTest, OpensOnTheFontDialogsFont) {
     ws_.dialogFont.setStoredColor(0x0000FF);

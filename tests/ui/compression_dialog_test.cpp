@@ -12,7 +12,7 @@ namespace {
 
 using CompressionDialogTest = OptionDialogsTest;
 
-TEST_F(CompressionDialogTest, ShowsTheDesignedPositionUntilFirstOpened) {
+TEST_F(CompressionDialogTest, ShowsItsDefaultPositionUntilFirstOpened) {
     ws_.session.level = QStringLiteral("35");
     CompressionDialog dialog(ws_, nullptr);
     EXPECT_EQ(dialog.scrollBar()->value(), 80);

@@ -14,7 +14,7 @@
 namespace vm::test {
 namespace {
 
-// A control and where the design puts it in the client area. A text label stands at its place
+// A control and where the dialog places it in its client area. A text label stands at its place
 // and may grow to the right when the desktop's stand-in for its face draws wider.
 struct Placed {
     const char* name;

@@ -118,7 +118,7 @@ TEST(StampFontDialogTest, OpensOnTheGivenFont) {
     EXPECT_EQ(back.color, 0x0000FF);
 }
 
-// A face the desktop lacks, such as the design's own, is kept as it stands.
+// A face the desktop lacks, such as the program's default, is kept as it stands.
 TEST(StampFontDialogTest, KeepsAFaceThatIsNotInstalled) {
     Dialogs::FontChoice initial = someChoice();
     initial.face = QStringLiteral("MS Sans Serif");
