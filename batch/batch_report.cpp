@@ -9,8 +9,8 @@ namespace vm {
 
 namespace {
 
-// The box shows this many pictures not written; the rest wait in its details.
-constexpr qsizetype kLinesInText = 8;
+// The box shows this many lines of its list; the rest wait in its details.
+constexpr qsizetype kLinesInText = 9;
 
 }  // namespace
 
@@ -18,10 +18,14 @@ BatchReport batchReport(const BatchOutcome& outcome) {
     if (outcome.complete()) return {false, message::kBatchDone, {}};
 
     QStringList lines;
+    if (!outcome.failures.isEmpty() || !outcome.notReached.isEmpty()) lines << message::kNotWrittenHeader;
     for (const BatchOutcome::Failure& failure : outcome.failures)
         lines << message::notWritten(fileNameOf(failure.picture), failure.reason);
     for (const QString& picture : outcome.notReached)
         lines << message::notWritten(fileNameOf(picture), message::kNotReachedAfterWriteFailure);
+    if (!outcome.remarks.isEmpty()) lines << message::kWrittenWithRemarksHeader;
+    for (const BatchOutcome::Failure& remark : outcome.remarks)
+        lines << message::notWritten(fileNameOf(remark.picture), remark.reason);
 
     BatchReport report;
     report.warning = !lines.isEmpty();
@@ -30,7 +34,7 @@ BatchReport batchReport(const BatchOutcome& outcome) {
     if (outcome.endedByWriteFailure) report.text += u'\n' + message::kBatchEndedByWriteFailure;
     if (lines.isEmpty()) return report;
 
-    report.text += QStringLiteral("\n\n") + message::kNotWrittenHeader + u'\n';
+    report.text += QStringLiteral("\n\n");
     if (lines.size() <= kLinesInText) {
         report.text += lines.join(u'\n');
         return report;

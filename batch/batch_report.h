@@ -18,8 +18,10 @@ struct BatchOutcome {
     QList<Failure> failures;  // in list order
     // Pictures the run never reached because a write failed before them.
     QStringList notReached;
+    // Pictures written with something the user asked for missing (their source's file time).
+    QList<Failure> remarks;
 
-    bool complete() const { return !stopped && failures.isEmpty() && notReached.isEmpty(); }
+    bool complete() const { return !stopped && failures.isEmpty() && notReached.isEmpty() && remarks.isEmpty(); }
 };
 
 struct BatchReport {

@@ -138,6 +138,8 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     // or read-only fails every picture after it the same way.
     try {
         exportStampedJpeg(output, ws_.label, ws_.preview, s.level, keptFromSource(s));
+    } catch (const FileTimeNotKept& e) {
+        outcome.remarks.append({path, e.message()});
     } catch (const std::exception& e) {
         outcome.failures.append({path, errorMessage(e)});
         return Step::WriteFailed;

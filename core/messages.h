@@ -35,6 +35,7 @@ inline QString batchIncomplete(int written, int total) {
 inline const QString kBatchEndedByWriteFailure =
     QStringLiteral("Запись прервана: картинку не удалось записать, остальные не записались бы так же.");
 inline const QString kNotWrittenHeader = QStringLiteral("Не записаны:");
+inline const QString kWrittenWithRemarksHeader = QStringLiteral("Записаны с замечаниями:");
 // One line of the list of pictures not written: the picture's file name and why.
 inline QString notWritten(const QString& name, const QString& reason) {
     return QStringLiteral("%1 — %2").arg(name, reason);

@@ -40,7 +40,7 @@ void copyFileTime(const QString& from, const QString& to) {
     if (::stat(QFile::encodeName(from).constData(), &info) != 0) return;
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0) != 0)
-        throw Error(message::cannotKeepFileTime(to, systemMessage(errno)));
+        throw FileTimeNotKept(message::cannotKeepFileTime(to, systemMessage(errno)));
 }
 
 // The bytes of the stamped picture for the file at output. Whatever stops them being made is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error.h"
 #include "core/session_state.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
@@ -12,8 +13,14 @@ namespace vm {
 // replaced. The file is replaced whole or not at all. Errors are thrown as vm::Error naming the
 // output file: message::cannotSavePicture when the picture cannot be made (no picture, no
 // memory, a size the format cannot hold, a level that is not a whole number), the messages of
-// writeFileAtomically when it cannot be written, message::cannotKeepFileTime when it is written
-// but refuses the source's time it was to keep.
+// writeFileAtomically when it cannot be written, and FileTimeNotKept when it is written but
+// refuses the source's time it was to keep.
+
+// The output is written; only the source's modification time could not be given to it.
+class FileTimeNotKept : public Error {
+public:
+    using Error::Error;
+};
 
 // What an output keeps of its source, the preview's picture file, besides its pixels. Nothing
 // unless the user asked for it: otherwise an output's bytes depend on nothing of its source

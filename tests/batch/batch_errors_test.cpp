@@ -153,7 +153,7 @@ TEST_F(BatchErrorTest, ManyFailuresAreListedInTheDetails) {
     const QString text = lastMessageText();
     EXPECT_TRUE(text.startsWith(message::batchIncomplete(1, 13))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(message::moreNotWritten(4))) << text.toStdString();
-    EXPECT_EQ(dialogs_.lastDetails.count(u'\n'), 11);
+    EXPECT_EQ(dialogs_.lastDetails.count(u'\n'), 12);
     for (int i = 0; i < 12; ++i) EXPECT_TRUE(dialogs_.lastDetails.contains(QStringLiteral("gone%1.jpg").arg(i))) << i;
 }
 
