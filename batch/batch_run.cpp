@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "list/list_commands.h"
 #include "picture/file_name.h"
+#include "picture/picture_types.h"
 #include "stamp/export.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
@@ -18,7 +19,7 @@ namespace vm {
 
 namespace {
 
-const QString kJpg = QStringLiteral(".jpg");
+const QString kJpg = QString::fromLatin1(kJpegOutputExtension);
 
 }  // namespace
 
