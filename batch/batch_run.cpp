@@ -78,9 +78,8 @@ void BatchRun::startBatch() {
     setRunning(true);
     clock_.start();
     emit progressed(0, count, 0);
+    // Each pass leaves its entry current and shown with its stamp: the window ends on the last.
     const BatchOutcome outcome = runLoop();
-    // The window shows the entry the run ended on as a click on it would.
-    showCurrentEntry(ws_);
     setRunning(false);
     tellOutcome(outcome);
 }

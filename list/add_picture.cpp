@@ -22,10 +22,9 @@ void addPictureAt(Workspace& ws, const QString& path, AddTrigger trigger) {
     ws.list.setCurrent(ws.list.count() - 1);
 
     ws.label.setVisible(true);
-    refreshStamp(ws.session, ws.regionalFormat, ws.label);
+    const StampDate date = refreshStamp(ws.session, ws.regionalFormat, ws.label);
     // A date-and-time stamp needs the time: a file whose time cannot be read is reported.
-    if (ws.session.date == kDateAndTime && !stampDate(path, ws.session.dateSource).time)
-        throw Error(message::cannotReadDate(path));
+    if (ws.session.date == kDateAndTime && !date.time) throw Error(message::cannotReadDate(path));
     if (trigger == AddTrigger::Menu) showCurrentEntry(ws);
 }
 

@@ -6,10 +6,11 @@
 
 namespace vm {
 
-void refreshStamp(const SessionState& session, const RegionalFormat& format, StampLabel& label) {
+StampDate refreshStamp(const SessionState& session, const RegionalFormat& format, StampLabel& label) {
     const StampDate date = stampDate(session.currentPicture, session.dateSource);
     label.setText(composeStampText(session.date, session.text, date.time, format));
     label.setCaptureDateMissing(date.captureDateMissing);
+    return date;
 }
 
 }  // namespace vm
