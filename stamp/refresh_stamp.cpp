@@ -7,7 +7,7 @@
 namespace vm {
 
 StampDate refreshStamp(const SessionState& session, const RegionalFormat& format, StampLabel& label) {
-    const StampDate date = stampDate(session.currentPicture, session.dateSource);
+    StampDate date = stampDate(session.currentPicture, session.dateSource);
     label.setText(composeStampText(session.date, session.text, date.time, format));
     label.setCaptureDateMissing(date.captureDateMissing);
     return date;
