@@ -6,6 +6,7 @@
 #include "core/program_files.h"
 #include "core/settings_file.h"
 #include "stamp/stamp_date.h"
+#include "stamp/stamp_recipe.h"
 #include "stamp/stamp_text.h"
 #include "ui/main_window.h"
 
@@ -64,7 +65,7 @@ void restoreShownPicture(MainWindow& window, const StoredSettings& stored) {
 
     const StampDate date = stampDate(s.currentPicture, s.dateSource);
     if (!date.time) throw Error(message::cannotReadDate(s.currentPicture));
-    ws.label.setText(composeStampText(s.date, s.text, date.time, ws.regionalFormat));
+    ws.label.setText(composeStampText(dateFormatOf(s.date), s.text, date.time, ws.regionalFormat));
     ws.label.setCaptureDateMissing(date.captureDateMissing);
     if (s.date != kDateAndTime && ws.list.count() == 0) {
         ws.list.append(s.currentPicture);

@@ -3,12 +3,13 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/messages.h"
+#include "batch/run_aside.h"
 #include "list/list_commands.h"
 #include "picture/file_name.h"
 #include "picture/picture_types.h"
-#include "stamp/export.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
+#include "stamp/stamp_picture.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -74,6 +75,7 @@ void BatchRun::startBatch() {
     if (anyListedPictureWouldBeReplaced()) return ws_.dialogs->warn(message::kOutputsWouldReplaceListed);
 
     stopRequested_ = false;
+    exiting_ = false;
     next_ = 0;
     setRunning(true);
     clock_.start();
@@ -81,11 +83,17 @@ void BatchRun::startBatch() {
     // Each pass leaves its entry current and shown with its stamp: the window ends on the last.
     const BatchOutcome outcome = runLoop();
     setRunning(false);
-    tellOutcome(outcome);
+    if (!exiting_) tellOutcome(outcome);
 }
 
 void BatchRun::stopBatch() {
     if (running_) stopRequested_ = true;
+}
+
+void BatchRun::stopForExit() {
+    if (!running_) return;
+    stopRequested_ = true;
+    exiting_ = true;
 }
 
 BatchOutcome BatchRun::runLoop() {
@@ -116,30 +124,31 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     ws_.lastListPath = path;
     s.currentPicture = path;
 
-    // A picture that cannot be read is passed over: the next one may well be fine.
-    try {
-        ws_.preview.load(path, s.upright);
-    } catch (const std::exception& e) {
-        ws_.preview.clear();
-        refreshStamp(s, ws_.regionalFormat, ws_.label);
-        outcome.failures.append({path, errorMessage(e)});
-        return Step::Skipped;
-    }
-    refreshStamp(s, ws_.regionalFormat, ws_.label);
-    ws_.placement.applyLeftRatio();
-
     const QString output = outputPathOf(s.dirPath, path);
     const QString written = outputName(output, kJpg);
     if (guard_.wouldReplaceListed(ws_.list, written)) {
         outcome.failures.append({path, message::outputWouldReplaceListed(written)});
         return Step::Skipped;
     }
-    // A picture that cannot be written ends the run: a full disk or a folder that went away
-    // or read-only fails every picture after it the same way.
+    // A picture that cannot be written ends the run: a full disk, a folder that went away or
+    // read-only, or a quality that is no number fails every picture after it the same way.
+    const StampRecipe recipe =
+        recipeFromSession(s, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeForEachPicture());
+    // Only the part of the last picture in view stays while this one decodes.
+    ws_.preview.keepVisiblePartOnly();
     try {
-        exportStampedJpeg(output, ws_.label, ws_.preview, s.level, keptFromSource(s));
-    } catch (const FileTimeNotKept& e) {
-        outcome.remarks.append({path, e.message()});
+        StampedPicture stamped = runAside([&] { return stampPicture(path, recipe, output, OutputKind::Jpeg); });
+        ws_.preview.show(std::move(stamped.picture));
+        ws_.label.setText(stamped.text);
+        ws_.label.setCaptureDateMissing(stamped.captureDateMissing);
+        ws_.placement.show(stamped.place);
+        if (!stamped.remark.isEmpty()) outcome.remarks.append({path, stamped.remark});
+    } catch (const PictureUnreadable& e) {
+        // A picture that cannot be read is passed over: the next one may well be fine.
+        ws_.preview.clear();
+        refreshStamp(s, ws_.regionalFormat, ws_.label);
+        outcome.failures.append({path, e.message()});
+        return Step::Skipped;
     } catch (const std::exception& e) {
         outcome.failures.append({path, errorMessage(e)});
         return Step::WriteFailed;

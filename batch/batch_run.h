@@ -11,9 +11,11 @@
 namespace vm {
 
 // Stamps every listed picture into the output folder as a JPEG under its own name, in list
-// order. The run is a loop on the window thread that lets the window handle its pending events
-// between two pictures, so Stop, and every other command, can act in the middle of a run; what
-// a command changes applies to the pictures that start after it.
+// order. Each picture is stamped on threads of their own while the window goes on handling its
+// events, so Stop, and every other command, can act in the middle of a run; a picture takes the
+// session's choices as it starts, so what a command changes applies to the pictures that start
+// after it. The window thread's part is a loop that also lets the window handle its pending
+// events between two pictures.
 class BatchRun : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     void startBatch();
     // The run ends once the picture in progress is written.
     void stopBatch();
+    // The same, without telling the user how the run went: the program is ending.
+    void stopForExit();
 
     // The output path of a listed picture before its extension is replaced.
     static QString outputPathOf(const QString& dirPath, const QString& picturePath);
@@ -55,6 +59,7 @@ private:
     std::function<void()> yield_;
     bool running_ = false;
     bool stopRequested_ = false;
+    bool exiting_ = false;
     int next_ = 0;
     OverwriteGuard guard_;
     QElapsedTimer clock_;

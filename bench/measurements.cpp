@@ -6,10 +6,10 @@
 #include "picture/exif_data.h"
 #include "picture/jpeg_codec.h"
 #include "picture/jpeg_metadata.h"
-#include "stamp/export.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
+#include "stamp/stamp_picture.h"
 #include "stamp/stamp_painter.h"
 #include "ui/main_window.h"
 
@@ -90,15 +90,16 @@ ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder) 
         Preview preview;
         StampPlacement placement(label, preview);
         setUpStamp(session, label, placement, set.size.width());
-        session.currentPicture = set.paths.front();
+        const StampRecipe recipe =
+            recipeFromSession(session, RegionalFormat{}, label.font(), placement.placeForEachPicture());
 
         const Stopwatch watch;
-        preview.load(session.currentPicture);
-        refreshStamp(session, RegionalFormat{}, label);
-        placement.applyLeftRatio();
-        exportStampedJpeg(outFolder + QStringLiteral("/program.jpg"), label, preview, session.level);
+        const StampedPicture stamped =
+            stampPicture(set.paths.front(), recipe, outFolder + QStringLiteral("/program.jpg"), OutputKind::Jpeg);
         const Timing timing = watch.elapsed();
 
+        label.setText(stamped.text);
+        placement.show(stamped.place);
         expectStamp(label);
         return timing;
     });

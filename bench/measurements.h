@@ -15,8 +15,8 @@ namespace vm::bench {
 // what every measurement's peak memory includes before any picture is touched.
 ProcessCost measureIdle();
 
-// What the program does for each picture: load it for the preview, compose and place the
-// stamp, export the stamped JPEG.
+// What the program does for "Cохранить как..." and for each picture of a batch: read the
+// picture, decode it for the preview while the stamped JPEG is encoded, write it.
 ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder);
 
 // The least any program must do: read the file, decode, encode at the same quality, write.

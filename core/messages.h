@@ -94,6 +94,8 @@ inline const QString kPictureTooMuchWork = QStringLiteral(
     "файл отклонён — его распаковка заняла бы несоразмерно много времени для его размера; вероятно, он повреждён");
 inline const QString kJpegUnsupported = QStringLiteral("программа не открывает такую разновидность JPEG");
 inline const QString kOutOfMemory = QStringLiteral("не хватает памяти");
+// A decode given up because whatever was waiting for the picture no longer needs it.
+inline const QString kDecodeAbandoned = QStringLiteral("чтение картинки прервано");
 
 // What the file itself is, before anything is decoded.
 inline const QString kFileEmpty = QStringLiteral("файл пуст");

@@ -2,24 +2,24 @@
 
 #include "core/messages.h"
 #include "picture/picture_types.h"
-#include "stamp/export.h"
+#include "stamp/stamp_picture.h"
 
 namespace vm {
 
-void saveStampedPictureAs(Dialogs& dialogs, bool listEmpty, Dialogs::SaveChoice& last, const StampLabel& label,
-                          const Preview& preview, const QString& level, KeptFromSource keep) {
-    if (listEmpty) {
-        dialogs.warn(message::kListEmpty);
+void saveStampedPictureAs(Workspace& ws, Dialogs::SaveChoice& last) {
+    if (ws.list.count() == 0) {
+        ws.dialogs->warn(message::kListEmpty);
         return;
     }
-    const std::optional<Dialogs::SaveChoice> choice = dialogs.chooseSaveFile(
+    const std::optional<Dialogs::SaveChoice> choice = ws.dialogs->chooseSaveFile(
         {u'*' + QLatin1String(kJpegOutputExtension), u'*' + QLatin1String(kBmpOutputExtension)}, last);
     if (!choice) return;
     last = *choice;
-    if (choice->type == 2)
-        exportStampedBmp(choice->path, label, preview, keep);
-    else
-        exportStampedJpeg(choice->path, label, preview, level, keep);
+    const StampRecipe recipe =
+        recipeFromSession(ws.session, ws.regionalFormat, ws.label.font(), ws.placement.placeShown());
+    const StampedPicture stamped = stampPicture(ws.session.currentPicture, recipe, choice->path,
+                                                choice->type == 2 ? OutputKind::Bmp : OutputKind::Jpeg);
+    if (!stamped.remark.isEmpty()) ws.dialogs->warn(stamped.remark);
 }
 
 }  // namespace vm

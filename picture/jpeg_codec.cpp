@@ -229,8 +229,10 @@ private:
     throw Error(message::withLibjpegDetail(message::kPictureDamaged, detail));
 }
 
-bool readRowsPhase(Decoder& d, RowTarget& target) {
-    if (setjmp(d.err.jump)) return false;
+enum class ReadRows { Done, Failed, Abandoned };
+
+ReadRows readRowsPhase(Decoder& d, RowTarget& target, DecodeObserver* observer) {
+    if (setjmp(d.err.jump)) return ReadRows::Failed;
     jpeg_decompress_struct& cinfo = d.cinfo;
     JSAMPROW rows[kRowsPerRead];
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -242,9 +244,10 @@ bool readRowsPhase(Decoder& d, RowTarget& target) {
             for (JDIMENSION i = 0; i < read; ++i) cmykRowToBgrx(rows[i], cinfo.output_width, d.adobeInverted);
         }
         target.rowsRead(first, first + read);
+        if (observer && !observer->storedRowsWritten(static_cast<int>(first + read))) return ReadRows::Abandoned;
     }
     jpeg_finish_decompress(&cinfo);
-    return true;
+    return ReadRows::Done;
 }
 
 // ---- encoding ----
@@ -353,7 +356,7 @@ QImage decodeJpeg(const QByteArray& fileBytes) {
     return decodeUprightJpeg(fileBytes, 1).pixels();
 }
 
-DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation) {
+DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation, DecodeObserver* observer) {
     Decoder decoder;
     installErrorManager(decoder.err);
     decoder.cinfo.err = &decoder.err.pub;
@@ -364,7 +367,15 @@ DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation) {
     if (image.isNull()) throw Error(message::kOutOfMemory);
     const OrientationSteps steps = orientationSteps(orientation);
     RowTarget target(image, steps);
-    if (!readRowsPhase(decoder, target)) throwDecodeFailure(decoder);
+    if (observer) observer->pictureAllocated(image, steps.swapAxes);
+    switch (readRowsPhase(decoder, target, observer)) {
+        case ReadRows::Done:
+            break;
+        case ReadRows::Failed:
+            throwDecodeFailure(decoder);
+        case ReadRows::Abandoned:
+            throw Error(message::kDecodeAbandoned);
+    }
     return DecodedPicture(std::move(image), steps.swapAxes);
 }
 

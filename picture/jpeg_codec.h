@@ -28,9 +28,24 @@ namespace vm {
 // other error kPictureDamaged.
 QImage decodeJpeg(const QByteArray& fileBytes);
 
+// Told, on the thread that decodes, how far a decode has come, so that another thread can use
+// the rows already written while the rest are still being decoded.
+class DecodeObserver {
+public:
+    virtual ~DecodeObserver() = default;
+    // The picture is allocated, as the result will hold it: its rows stay where they are. The
+    // observer reads its rows through constBits and keeps no copy of it, which would make the
+    // decoder copy the whole picture on its next write.
+    virtual void pictureAllocated(const QImage& picture, bool axesSwapped) = 0;
+    // The first count rows in stored order are written, each where the orientation puts it.
+    // Returning false gives up the decode, which then throws message::kDecodeAbandoned.
+    virtual bool storedRowsWritten(int count) = 0;
+};
+
 // The same, made upright as an EXIF orientation says (see picture/orientation.h): flipped while
-// decoding, with rows and columns left swapped for the quarter turns.
-DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation);
+// decoding, with rows and columns left swapped for the quarter turns. An observer is told of
+// the picture and of each band of rows as it is written.
+DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation, DecodeObserver* observer = nullptr);
 
 // Encodes rows as a baseline JFIF 1.01 JPEG: jpeg_set_defaults, jpeg_set_quality(quality,
 // TRUE), the floating-point DCT, 2x2 luminance sampling, density unit 0 at 1:1, no other

@@ -6,9 +6,7 @@
 #include "picture/bmp_decoder.h"
 #include "picture/file_name.h"
 #include "picture/ico_decoder.h"
-#include "picture/jpeg_codec.h"
 #include "picture/picture_limits.h"
-#include "picture/picture_types.h"
 
 #include <new>
 
@@ -20,46 +18,59 @@ constexpr qint64 kMaxJpegFileBytes = qint64{1} << 30;
 // A BMP or icon of the largest picture accepted: 32-bit pixels, an icon's 1-bit mask, headers.
 constexpr qint64 kMaxBitmapFileBytes = kMaxPicturePixels * 4 + kMaxPicturePixels / 8 + (qint64{1} << 20);
 
-// The file is read whole and decoded from memory. The decoders judge bytes and give only the
-// reason of a refusal; here it gets the file's name and kind.
-template <typename Decode>
-DecodedPicture decodeFile(const QString& path, const QString& format, qint64 maxBytes, Decode decode) {
-    const auto refused = [&](const QString& reason) { return Error(message::cannotOpenPicture(format, path, reason)); };
-    QByteArray bytes;
-    try {
-        bytes = readRegularFile(path, maxBytes, message::kPictureFileTooLarge);
-    } catch (const std::bad_alloc&) {
-        throw refused(message::kOutOfMemory);
+QString formatName(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Jpeg:
+            return QStringLiteral("JPEG");
+        case PictureFormat::Bmp:
+            return QStringLiteral("BMP");
+        case PictureFormat::Ico:
+            return QStringLiteral("ICO");
     }
-    if (bytes.isEmpty()) throw refused(message::kFileEmpty);
-    try {
-        return decode(bytes);
-    } catch (const Error& e) {
-        throw refused(e.message());
-    } catch (const std::bad_alloc&) {
-        throw refused(message::kOutOfMemory);
-    }
+    return {};
+}
+
+Error refusal(const PictureFile& file, const QString& reason) {
+    return Error(message::cannotOpenPicture(formatName(file.type->format), file.path, reason));
 }
 
 }  // namespace
 
-DecodedPicture loadPicture(const QString& path, int orientation) {
-    const PictureType* type = pictureTypeOf(path);
-    if (!type) throw Error(message::unknownPictureType(path, extensionOf(path)));
-    switch (type->format) {
-        case PictureFormat::Jpeg:
-            return decodeFile(path, QStringLiteral("JPEG"), kMaxJpegFileBytes,
-                              [&](const QByteArray& bytes) { return decodeUprightJpeg(bytes, orientation); });
-        case PictureFormat::Bmp:
-            return decodeFile(path, QStringLiteral("BMP"), kMaxBitmapFileBytes, [&](const QByteArray& bytes) {
-                return DecodedPicture::fromStored(decodeBmp(bytes), orientation);
-            });
-        case PictureFormat::Ico:
-            return decodeFile(path, QStringLiteral("ICO"), kMaxBitmapFileBytes, [&](const QByteArray& bytes) {
-                return DecodedPicture::fromStored(decodeIco(bytes), orientation);
-            });
+PictureFile readPictureFile(const QString& path) {
+    PictureFile file{path, pictureTypeOf(path), {}};
+    if (!file.type) throw Error(message::unknownPictureType(path, extensionOf(path)));
+    const qint64 maxBytes = file.type->format == PictureFormat::Jpeg ? kMaxJpegFileBytes : kMaxBitmapFileBytes;
+    try {
+        file.bytes = readRegularFile(path, maxBytes, message::kPictureFileTooLarge);
+    } catch (const std::bad_alloc&) {
+        throw refusal(file, message::kOutOfMemory);
     }
-    throw Error(message::unknownPictureType(path, extensionOf(path)));
+    if (file.bytes.isEmpty()) throw refusal(file, message::kFileEmpty);
+    return file;
+}
+
+// The decoders judge bytes and give only the reason of a refusal; here it gets the file's name
+// and kind.
+DecodedPicture decodePictureFile(const PictureFile& file, int orientation, DecodeObserver* observer) {
+    try {
+        switch (file.type->format) {
+            case PictureFormat::Jpeg:
+                return decodeUprightJpeg(file.bytes, orientation, observer);
+            case PictureFormat::Bmp:
+                return DecodedPicture::fromStored(decodeBmp(file.bytes), orientation);
+            case PictureFormat::Ico:
+                return DecodedPicture::fromStored(decodeIco(file.bytes), orientation);
+        }
+    } catch (const Error& e) {
+        throw refusal(file, e.message());
+    } catch (const std::bad_alloc&) {
+        throw refusal(file, message::kOutOfMemory);
+    }
+    throw Error(message::unknownPictureType(file.path, extensionOf(file.path)));
+}
+
+DecodedPicture loadPicture(const QString& path, int orientation) {
+    return decodePictureFile(readPictureFile(path), orientation);
 }
 
 }  // namespace vm

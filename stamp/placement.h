@@ -2,6 +2,7 @@
 
 #include "stamp/preview.h"
 #include "stamp/stamp_label.h"
+#include "stamp/stamp_recipe.h"
 
 #include <QPoint>
 #include <Qt>
@@ -31,10 +32,16 @@ public:
     void endDrag(QPoint pos);
     void cancelDrag() { dragging_ = false; }
 
-    // Re-places the stamp horizontally for the picture now shown: the fraction of its width,
-    // rounded half to even, pulled back left so that it does not cross the picture's right edge.
-    // The label's place is then given in the preview area's visible coordinates.
+    // Re-places the stamp horizontally for the picture now shown by the fraction of its width
+    // (see StampPlace::on).
     void applyLeftRatio();
+
+    // The place as it stands, for "Cохранить как...".
+    StampPlace placeShown() const { return {label_.labelLeft(), label_.labelTop(), std::nullopt}; }
+    // The place for each picture of a batch run: the fraction of its width, at the stamp's height.
+    StampPlace placeForEachPicture() const { return {label_.labelLeft(), label_.labelTop(), leftRatio_}; }
+    // Puts the stamp where a picture was stamped.
+    void show(QPoint place);
 
 private:
     void moveLabelTo(QPoint pos);

@@ -1,50 +1,49 @@
 #pragma once
 
 #include "picture/decoded_picture.h"
-#include "picture/jpeg_metadata.h"
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
-
-#include <optional>
 
 namespace vm {
 
 // The preview picture: the decoded picture at its own pixel size, or nothing. Its size follows
-// every picture loaded and stays when the picture is cleared; its origin is the picture's
-// top-left corner in the preview area's visible coordinates (negative while scrolled).
+// every picture shown and stays when the picture is cleared. While a batch run decodes the
+// next picture, the preview may hold only the part of the last one that is in view, so that a
+// run never holds two whole pictures.
 class Preview : public QObject {
     Q_OBJECT
 public:
+    // The picture, or the part of it that is kept, whose top-left corner stands at partOrigin.
     const DecodedPicture& picture() const { return picture_; }
+    QPoint partOrigin() const { return partOrigin_; }
     QSize size() const { return size_; }
     int width() const { return size_.width(); }
     int height() const { return size_.height(); }
-    QPoint origin() const { return origin_; }
-    void setOrigin(QPoint origin);
 
     // Loads the picture at path, turned as its EXIF orientation says when upright; on failure
     // throws vm::Error and keeps what was shown.
     void load(const QString& path, bool upright = false);
+    // Shows a picture decoded elsewhere.
+    void show(DecodedPicture picture);
     void clear();
 
-    // The loaded picture's file, its metadata, and whether it was turned from how it is stored.
-    const QString& sourcePath() const { return sourcePath_; }
-    const JpegMetadata& metadata() const;
-    bool turned() const { return turned_; }
+    // The part of the picture the window shows, in the picture's pixels.
+    void setVisibleArea(QRect area) { visibleArea_ = area; }
+    // Lets go of everything but the part in view, which stays shown.
+    void keepVisiblePartOnly();
 
 signals:
     void changed();
 
 private:
     DecodedPicture picture_;
+    QPoint partOrigin_;
     QSize size_{105, 105};
-    QPoint origin_;
-    QString sourcePath_;
-    mutable std::optional<JpegMetadata> metadata_;  // read when first asked for
-    bool turned_ = false;
+    QRect visibleArea_;
 };
 
 }  // namespace vm

@@ -9,8 +9,8 @@
 namespace vm {
 
 // The stamp over the preview: one line of text in the stamp font, transparent, sized to its
-// text, with its top-left corner at LabelLeft, LabelTop in the preview area's visible
-// coordinates. The window draws it; every export burns in exactly this.
+// text, with its top-left corner at labelLeft, labelTop on the picture, in the picture's pixels,
+// wherever the preview is scrolled. The window draws it; the outputs burn in the same.
 class StampLabel : public QObject {
     Q_OBJECT
 public:

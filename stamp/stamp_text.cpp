@@ -1,6 +1,6 @@
 #include "stamp/stamp_text.h"
 
-#include "core/session_state.h"
+#include "stamp/stamp_recipe.h"
 
 namespace vm {
 
@@ -38,13 +38,13 @@ QString fullDateText(const QDateTime& time, const RegionalFormat& format) {
     return shortDateText(time, format) + u' ' + timeText(time.time(), format);
 }
 
-QString composeStampText(const QString& dateCode, const QString& inscription, const std::optional<QDateTime>& fileTime,
+QString composeStampText(DateFormat dateFormat, const QString& inscription, const std::optional<QDateTime>& fileTime,
                          const RegionalFormat& format) {
     // An unavailable time gives an empty date part in both modes rather than leaving the
     // previous stamp in place, so that a batch never burns one picture's date into the next.
     QString datePart;
     if (fileTime)
-        datePart = dateCode == kDateAndTime ? fullDateText(*fileTime, format) : shortDateText(*fileTime, format);
+        datePart = dateFormat == DateFormat::DateAndTime ? fullDateText(*fileTime, format) : shortDateText(*fileTime, format);
     return datePart + u' ' + inscription;
 }
 

@@ -18,11 +18,11 @@ QString shortDateText(const QDateTime& time, const RegionalFormat& format);
 // gives the empty text.
 QString fullDateText(const QDateTime& time, const RegionalFormat& format);
 
-// The stamp line for a picture.
-// dateCode "0" (exactly): the date and time, a blank, the inscription.
-// Any other dateCode: the short date, a blank, the inscription.
-// An unavailable time gives an empty date part.
-QString composeStampText(const QString& dateCode, const QString& inscription, const std::optional<QDateTime>& fileTime,
+enum class DateFormat;
+
+// The stamp line for a picture: the date and time, or the short date alone, then a blank and
+// the inscription. An unavailable time gives an empty date part.
+QString composeStampText(DateFormat dateFormat, const QString& inscription, const std::optional<QDateTime>& fileTime,
                          const RegionalFormat& format);
 
 }  // namespace vm

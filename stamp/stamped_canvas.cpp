@@ -4,66 +4,43 @@
 #include "core/messages.h"
 #include "stamp/stamp_painter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
 
 namespace vm {
 
-namespace {
-
-// The picture always takes the preview's size; should they ever differ, draw the whole canvas
-// the plain way.
-DecodedPicture canvasPicture(const Preview& preview) {
-    const DecodedPicture& picture = preview.picture();
-    if (picture.isNull() || (picture.size() == preview.size() && picture.pixels().format() == QImage::Format_RGB32))
-        return picture;
-    QImage canvas(preview.width(), preview.height(), QImage::Format_RGB32);
-    if (canvas.isNull()) throw Error(message::kOutOfMemory);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.drawImage(0, 0, picture.region(QRect(QPoint(0, 0), picture.size())));
-    painter.end();
-    return DecodedPicture(std::move(canvas), false);
-}
-
-}  // namespace
-
-StampedCanvas::StampedCanvas(const Preview& preview, const StampLabel& label)
-    : width_(preview.width()),
-      height_(preview.height()),
-      hasPicture_(!preview.picture().isNull()),
-      base_(canvasPicture(preview)) {
-    if (width_ <= 0 || height_ <= 0) throw Error(message::kNoPictureShown);
-    whiteRow_.assign(static_cast<size_t>(width_) * 4, 0xFF);
-
-    const QPoint textPos(label.labelLeft() - preview.origin().x(), label.labelTop() - preview.origin().y());
-    const int textHeight = label.size().height();
+StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text,
+                             StampFont font, QPoint place)
+    : size_(size), pictureRow_(std::move(pictureRow)), text_(std::move(text)), font_(std::move(font)), place_(place) {
+    if (text_.isEmpty()) return;
+    const int textHeight = QFontMetrics(font_.font).height();
     // Some glyphs reach past their cell (accents, italic overhang); give them a cell of room.
-    const long long top = std::max<long long>(0, static_cast<long long>(textPos.y()) - textHeight);
-    const long long bottom = std::min<long long>(height_, static_cast<long long>(textPos.y()) + 2LL * textHeight);
-    if (top >= bottom || label.text().isEmpty()) return;
-
+    const long long top = std::max<long long>(0, static_cast<long long>(place_.y()) - textHeight);
+    const long long bottom = std::min<long long>(size_.height(), static_cast<long long>(place_.y()) + 2LL * textHeight);
+    if (top >= bottom) return;
     stripTop_ = static_cast<int>(top);
-    strip_ = QImage(width_, static_cast<int>(bottom - top), QImage::Format_RGB32);
+    stripBottom_ = static_cast<int>(bottom);
+}
+
+void StampedCanvas::drawStrip() {
+    strip_ = QImage(size_.width(), stripBottom_ - stripTop_, QImage::Format_RGB32);
     if (strip_.isNull()) throw Error(message::kOutOfMemory);
-    for (int y = 0; y < strip_.height(); ++y) std::memcpy(strip_.scanLine(y), baseRow(stripTop_ + y), whiteRow_.size());
+    const auto rowBytes = static_cast<size_t>(size_.width()) * 4;
+    for (int y = stripTop_; y < stripBottom_; ++y) std::memcpy(strip_.scanLine(y - stripTop_), pictureRow_(y), rowBytes);
     QPainter painter(&strip_);
-    drawStampText(painter, QPoint(textPos.x(), textPos.y() - stripTop_), label.text(), label.font());
+    drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_);
 }
 
-const unsigned char* StampedCanvas::baseRow(int y) const {
-    return hasPicture_ ? base_.row(y) : whiteRow_.data();
+const unsigned char* StampedCanvas::row(int y) {
+    if (y < stripTop_ || y >= stripBottom_) return pictureRow_(y);
+    if (strip_.isNull()) drawStrip();
+    return strip_.constScanLine(y - stripTop_);
 }
 
-const unsigned char* StampedCanvas::row(int y) const {
-    if (!strip_.isNull() && y >= stripTop_ && y < stripTop_ + strip_.height())
-        return strip_.constScanLine(y - stripTop_);
-    return baseRow(y);
-}
-
-CanvasRows StampedCanvas::rows() const {
-    return CanvasRows{width_, height_, [this](int y) { return row(y); }};
+CanvasRows StampedCanvas::rows() {
+    return CanvasRows{size_.width(), size_.height(), [this](int y) { return row(y); }};
 }
 
 }  // namespace vm

@@ -1,36 +1,42 @@
 #pragma once
 
 #include "picture/canvas_rows.h"
-#include "picture/upright_rows.h"
-#include "stamp/preview.h"
-#include "stamp/stamp_label.h"
+#include "stamp/stamp_font.h"
 
 #include <QImage>
-#include <vector>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <functional>
 
 namespace vm {
 
-// The picture as an export writes it: a white canvas of the preview's size, the picture drawn
-// unscaled at its top-left corner, the stamp text burnt in at the label's place relative to
-// the picture. Only the rows the text can touch are copied and drawn on; every other row is
-// read straight from the preview's picture, so a large picture is never held twice.
+// A picture as an output holds it: its own rows with the stamp text burnt in, its top-left
+// corner at place. Only the rows the text can touch are copied and drawn on, once the encoder
+// comes to them; every other row is handed on as the picture gives it, so a large picture is
+// never held twice and can still be decoding while its first rows are encoded.
 class StampedCanvas {
 public:
-    StampedCanvas(const Preview& preview, const StampLabel& label);
+    // pictureRow gives the picture's rows, each valid until the next call, and is asked for
+    // them top to bottom.
+    StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text, StampFont font,
+                  QPoint place);
 
-    CanvasRows rows() const;
+    // Rows to be asked for top to bottom, as an encoder does.
+    CanvasRows rows();
 
 private:
-    const unsigned char* row(int y) const;
-    const unsigned char* baseRow(int y) const;  // the picture without the stamp
+    const unsigned char* row(int y);
+    void drawStrip();
 
-    int width_;
-    int height_;
-    bool hasPicture_;
-    mutable UprightRows base_;  // shares the preview's pixels; never writes to them
-    QImage strip_;              // rows stripTop_ .. stripTop_ + strip_.height() with the stamp
+    QSize size_;
+    std::function<const unsigned char*(int y)> pictureRow_;
+    QString text_;
+    StampFont font_;
+    QPoint place_;
     int stripTop_ = 0;
-    std::vector<unsigned char> whiteRow_;
+    int stripBottom_ = 0;  // no strip when it equals stripTop_
+    QImage strip_;         // rows stripTop_ .. stripBottom_ - 1 with the stamp, once drawn
 };
 
 }  // namespace vm

@@ -182,7 +182,7 @@ void MainWindow::removeSelectedPictures() {
 }
 void MainWindow::startBatch() {
     guarded([this] { batch_.startBatch(); });
-    // A close during the run waited for it to end.
+    // A close during the run ended it after the picture in progress.
     if (exitPending_) QCoreApplication::exit(0);
 }
 void MainWindow::stopBatch() {
@@ -234,8 +234,7 @@ void MainWindow::writeMail() {
 
 void MainWindow::saveStampedPictureAs() {
     guarded([this] {
-        vm::saveStampedPictureAs(*dialogs_, ws_.list.count() == 0, lastSave_, ws_.label, ws_.preview, ws_.session.level,
-                                 keptFromSource(ws_.session));
+        vm::saveStampedPictureAs(ws_, lastSave_);
     });
 }
 
@@ -259,10 +258,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The window stays up until the program ends; a run in progress finishes first.
     event->ignore();
     if (onClose) onClose();
-    // A run in progress finishes first, with its dialogs working: ending the event loop now
-    // would close every dialog it opens at once.
+    // A run in progress ends once the picture in progress is written whole; the program ends
+    // when the run has returned.
     if (batch_.isRunning()) {
         exitPending_ = true;
+        batch_.stopForExit();
         return;
     }
     // exit() rather than quit(): quit() would ask every window to close again.

@@ -19,11 +19,14 @@ void PictureView::paintEvent(QPaintEvent* event) {
     const DecodedPicture& picture = ws_.preview.picture();
     if (picture.isNull()) return;
     QPainter painter(this);
-    const QRect area = event->rect() & QRect(QPoint(0, 0), picture.size());
+    const QPoint origin = ws_.preview.partOrigin();
+    const QRect area = event->rect() & QRect(origin, picture.size());
+    if (area.isEmpty()) return;
+    const QRect inPart = area.translated(-origin);
     if (picture.axesSwapped())
-        painter.drawImage(area.topLeft(), picture.region(area));
+        painter.drawImage(area.topLeft(), picture.region(inPart));
     else
-        painter.drawImage(area.topLeft(), picture.pixels(), area);
+        painter.drawImage(area.topLeft(), picture.pixels(), inPart);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
@@ -69,8 +72,8 @@ PreviewArea::PreviewArea(Workspace& ws, QWidget* parent) : QScrollArea(parent), 
         sync();
         stamp_->update();
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::scrolled);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::scrolled);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::viewMoved);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::viewMoved);
     sync();
 }
 
@@ -82,8 +85,8 @@ void PreviewArea::sync() {
         return static_cast<int>(std::clamp<qint64>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     };
     const QSize labelSize = ws_.label.size();
-    const int left = clamp(qint64{ws_.label.labelLeft()} + scroll_.x());
-    const int top = clamp(qint64{ws_.label.labelTop()} + scroll_.y());
+    const int left = clamp(ws_.label.labelLeft());
+    const int top = clamp(ws_.label.labelTop());
     stamp_->setGeometry(QRect(QPoint(left, top), labelSize));
     stamp_->setVisible(ws_.label.isVisible());
     stamp_->raise();
@@ -93,13 +96,14 @@ void PreviewArea::sync() {
     content_->resize(std::max(width, 1), std::max(height, 1));
 }
 
-void PreviewArea::scrolled() {
+void PreviewArea::viewMoved() {
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QPoint delta = scroll - scroll_;
-    scroll_ = scroll;
-    ws_.preview.setOrigin(-scroll);
-    ws_.label.setLabelLeft(ws_.label.labelLeft() - delta.x());
-    ws_.label.setLabelTop(ws_.label.labelTop() - delta.y());
+    ws_.preview.setVisibleArea(QRect(scroll, viewport()->size()));
+}
+
+void PreviewArea::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    viewMoved();
 }
 
 }  // namespace vm

@@ -38,8 +38,8 @@ private:
     const StampLabel& label_;
 };
 
-// The scrolling preview area. Scrolling moves the picture and the stamp together,
-// so the stamp's place in the area's visible coordinates changes with it.
+// The scrolling preview area. Scrolling moves the picture and the stamp together; the stamp's
+// place on the picture stays as it is.
 class PreviewArea : public QScrollArea {
     Q_OBJECT
 public:
@@ -52,13 +52,18 @@ private:
     // Places the picture and the stamp and sizes the scrolled area to hold both; moving the
     // stamp repaints only what it uncovers and covers.
     void sync();
-    void scrolled();
+    // Tells the preview which part of the picture is in view.
+    void viewMoved();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
 
     Workspace& ws_;
     QWidget* content_;
     PictureView* picture_;
     StampLabelView* stamp_;
-    QPoint scroll_;
 };
 
 }  // namespace vm

@@ -1,0 +1,106 @@
+#include "picture/decoding_picture.h"
+
+#include "core/error.h"
+#include "core/messages.h"
+#include "picture/orientation.h"
+
+namespace vm {
+
+// Publishes the decoder's progress to the reader.
+class DecodingPicture::Progress : public DecodeObserver {
+public:
+    explicit Progress(DecodingPicture& owner) : owner_(owner) {}
+
+    void pictureAllocated(const QImage& picture, bool axesSwapped) override {
+        const std::lock_guard lock(owner_.mutex_);
+        owner_.bits_ = picture.constBits();
+        owner_.bytesPerLine_ = picture.bytesPerLine();
+        owner_.uprightSize_ = axesSwapped ? picture.size().transposed() : picture.size();
+        owner_.streamed_ = streamed_;
+        owner_.changed_.notify_all();
+    }
+
+    bool storedRowsWritten(int count) override {
+        if (owner_.pace_) owner_.pace_();
+        const std::lock_guard lock(owner_.mutex_);
+        owner_.rowsWritten_ = count;
+        owner_.changed_.notify_all();
+        return !owner_.abandoned_;
+    }
+
+    bool streamed_ = false;
+
+private:
+    DecodingPicture& owner_;
+};
+
+DecodingPicture::DecodingPicture(PictureFile file, int orientation, std::function<void()> pace)
+    : pace_(std::move(pace)) {
+    thread_ = std::thread([this, file = std::move(file), orientation] { decode(file, orientation); });
+}
+
+DecodingPicture::~DecodingPicture() {
+    {
+        const std::lock_guard lock(mutex_);
+        abandoned_ = true;
+    }
+    thread_.join();
+}
+
+void DecodingPicture::decode(const PictureFile& file, int orientation) {
+    Progress progress(*this);
+    const OrientationSteps steps = orientationSteps(orientation);
+    progress.streamed_ = !steps.reverseRows && !steps.swapAxes;
+    DecodedPicture picture;
+    std::optional<QString> error;
+    try {
+        picture = decodePictureFile(file, orientation, &progress);
+    } catch (const std::exception& e) {
+        error = errorMessage(e);
+    }
+    const std::lock_guard lock(mutex_);
+    result_ = std::move(picture);
+    error_ = std::move(error);
+    if (!error_) uprightSize_ = result_.size();
+    done_ = true;
+    changed_.notify_all();
+}
+
+template <typename Ready>
+void DecodingPicture::waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
+    changed_.wait(lock, [&] { return done_ || ready(); });
+    if (error_) throw Error(*error_);
+}
+
+QSize DecodingPicture::size() {
+    std::unique_lock lock(mutex_);
+    waitFor(lock, [this] { return bits_ != nullptr; });
+    return uprightSize_;
+}
+
+const unsigned char* DecodingPicture::row(int y) {
+    if (y >= rowsKnown_) {
+        std::unique_lock lock(mutex_);
+        waitFor(lock, [&] { return streamed_ && rowsWritten_ > y; });
+        if (done_) {
+            rowsKnown_ = uprightSize_.height();
+            if (result_.axesSwapped()) turned_.emplace(result_);
+            rows_ = result_.pixels().constBits();
+            rowBytes_ = result_.pixels().bytesPerLine();
+        } else {
+            rowsKnown_ = rowsWritten_;
+            rows_ = bits_;
+            rowBytes_ = bytesPerLine_;
+        }
+    }
+    if (turned_) return turned_->row(y);
+    return rows_ + rowBytes_ * y;
+}
+
+DecodedPicture DecodingPicture::finish() {
+    std::unique_lock lock(mutex_);
+    waitFor(lock, [] { return false; });
+    return result_;
+}
+
+}  // namespace vm

@@ -1,0 +1,127 @@
+#include "stamp/stamp_picture.h"
+
+#include "core/atomic_file.h"
+#include "core/messages.h"
+#include "picture/bmp_writer.h"
+#include "picture/exif_data.h"
+#include "picture/file_name.h"
+#include "picture/jpeg_codec.h"
+#include "picture/picture_loader.h"
+#include "picture/picture_types.h"
+#include "stamp/stamp_date.h"
+#include "stamp/stamped_canvas.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <QFile>
+#include <QFontMetrics>
+
+#include <cerrno>
+#include <new>
+
+namespace vm {
+
+namespace {
+
+QList<JpegMarker> keptMarkers(const JpegMetadata& source, bool turned) {
+    QList<JpegMarker> markers;
+    if (QByteArray exif = exifForOutput(source.exif, turned); !exif.isEmpty())
+        markers.append({kApp1Marker, std::move(exif)});
+    if (!source.xmp.isEmpty()) markers.append({kApp1Marker, source.xmp});
+    for (const QByteArray& chunk : source.icc) markers.append({kApp2Marker, chunk});
+    return markers;
+}
+
+// The output takes the source's modification time to the nanosecond; a source that is gone
+// leaves the output's own time. Why an output refuses the time, or nothing.
+QString copyFileTime(const QString& from, const QString& to) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(from).constData(), &info) != 0) return {};
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0) != 0)
+        return message::cannotKeepFileTime(to, systemMessage(errno));
+    return {};
+}
+
+// The bytes of the stamped picture for the file at output. Whatever stops them being made is
+// reported with the file's name, unless it is the source that cannot be read; the file itself
+// is not touched.
+template <typename Make>
+QByteArray stampedBytes(const QString& output, Make make) {
+    try {
+        return make();
+    } catch (const PictureUnreadable&) {
+        throw;
+    } catch (const Error& e) {
+        throw Error(message::cannotSavePicture(output, e.message()));
+    } catch (const std::bad_alloc&) {
+        throw Error(message::cannotSavePicture(output, message::kOutOfMemory));
+    }
+}
+
+// What the decoder throws is the source's fault, not the output's.
+template <typename Read>
+auto fromSource(Read read) {
+    try {
+        return read();
+    } catch (const Error& e) {
+        throw PictureUnreadable(e.message());
+    }
+}
+
+}  // namespace
+
+QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
+                            int quality, const QList<JpegMarker>& markers) {
+    const QSize size = fromSource([&] { return picture.size(); });
+    StampedCanvas canvas(size, [&](int y) { return fromSource([&] { return picture.row(y); }); }, text, font, place);
+    return encodeJpeg(canvas.rows(), quality, markers);
+}
+
+StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,
+                            OutputKind kind) {
+    const bool jpeg = kind == OutputKind::Jpeg;
+    const QString output =
+        outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
+    // A level that is not a whole number fails before any file is touched.
+    if (jpeg && !recipe.quality)
+        throw Error(message::cannotSavePicture(output, message::levelNotWholeNumber(recipe.level)));
+    PictureFile file = fromSource([&] { return readPictureFile(source); });
+    const bool jpegSource = file.type->format == PictureFormat::Jpeg;
+    const JpegMetadata metadata =
+        jpegSource && (recipe.upright || recipe.keepMetadata) ? jpegMetadata(file.bytes) : JpegMetadata{};
+    const int orientation = recipe.upright ? readExif(metadata.exif).orientation : 1;
+    const StampDate date = stampDate(source, recipe.dateSource);
+
+    StampedPicture stamped;
+    stamped.text = stampLine(recipe, date.time);
+    stamped.captureDateMissing = date.captureDateMissing;
+    const int textWidth = QFontMetrics(recipe.font.font).horizontalAdvance(stamped.text);
+
+    DecodingPicture decoding(std::move(file), orientation);
+    QByteArray bytes;
+    if (jpeg) {
+        bytes = stampedBytes(output, [&] {
+            stamped.place = recipe.place.on(fromSource([&] { return decoding.size(); }).width(), textWidth);
+            const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(metadata, orientation != 1)
+                                                                  : QList<JpegMarker>{};
+            return stampedJpegBytes(decoding, stamped.text, recipe.font, stamped.place, *recipe.quality, markers);
+        });
+        stamped.picture = fromSource([&] { return decoding.finish(); });
+    } else {
+        stamped.picture = fromSource([&] { return decoding.finish(); });
+        bytes = stampedBytes(output, [&] {
+            stamped.place = recipe.place.on(stamped.picture.width(), textWidth);
+            UprightRows upright(stamped.picture);
+            StampedCanvas canvas(
+                stamped.picture.size(), [&](int y) { return upright.row(y); }, stamped.text, recipe.font,
+                stamped.place);
+            return encodeBmp(canvas.rows());
+        });
+    }
+    writeFileAtomically(output, bytes);
+    if (recipe.keepFileTime) stamped.remark = copyFileTime(source, output);
+    return stamped;
+}
+
+}  // namespace vm

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/error.h"
+#include "picture/decoded_picture.h"
+#include "picture/decoding_picture.h"
+#include "picture/jpeg_metadata.h"
+#include "stamp/stamp_recipe.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+namespace vm {
+
+// The one way a picture is stamped, for the batch and for "Cохранить как...": the picture file
+// is read and decoded on a thread of its own while the encoder takes its rows with the stamp
+// burnt in, and the output is written whole or not at all. The window then shows what the
+// function returns, so what is shown is what was written.
+
+enum class OutputKind { Jpeg, Bmp };
+
+// What was stamped: the picture as decoded (upright, without the stamp), so that the window
+// shows it without decoding it again, and the stamp's line and corner on it.
+struct StampedPicture {
+    DecodedPicture picture;
+    QString text;
+    bool captureDateMissing = false;  // the line holds the file time instead of a capture date
+    QPoint place;
+    // Empty, or why the output, written, did not get its source's modification time
+    // (message::cannotKeepFileTime); the user asked for the time and is told.
+    QString remark;
+};
+
+// The source picture cannot be read; nothing was written.
+class PictureUnreadable : public Error {
+public:
+    using Error::Error;
+};
+
+// Stamps the picture file source as recipe says and writes it under fileName with its
+// extension replaced by the kind's. Throws PictureUnreadable with the picture's own message
+// (message::cannotOpenPicture, unknownPictureType, cannotOpenFile) when the source cannot be
+// read; vm::Error naming the output file when it cannot be made (message::cannotSavePicture:
+// no memory, a size the format cannot hold) or written (the messages of writeFileAtomically).
+StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,
+                            OutputKind kind);
+
+// The JPEG bytes of a picture that is still decoding, with text burnt in at place: the
+// encoder takes each row as soon as the decoder has written it. Errors of the picture are
+// thrown as PictureUnreadable. Written by stampPicture; given a paced decoder by tests.
+QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
+                            int quality, const QList<JpegMarker>& markers = {});
+
+}  // namespace vm

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/session_state.h"
+#include "stamp/regional_format.h"
+#include "stamp/stamp_font.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+namespace vm {
+
+enum class DateFormat { DateAndTime, DateOnly };
+
+// The stored date code: kDateAndTime for date and time, anything else for the date alone.
+DateFormat dateFormatOf(const QString& code);
+
+// Where the stamp's top-left corner stands on a picture, in the picture's own pixels.
+struct StampPlace {
+    int left = 0;
+    int top = 0;
+    // When set, every picture gets the stamp at this fraction of its own width instead of at
+    // left, so that pictures of other widths get it at the same place.
+    std::optional<double> leftRatio;
+
+    // The corner on a picture this wide, for a stamp this wide. A fraction of the width is
+    // rounded half to even and pulled back left so that the stamp does not cross the picture's
+    // right edge.
+    QPoint on(int pictureWidth, int stampWidth) const;
+};
+
+// Everything that decides how a picture is stamped and written, taken from the session's
+// choices when a picture starts, so that a change made while it is being stamped applies to
+// the next one.
+struct StampRecipe {
+    DateFormat dateFormat = DateFormat::DateOnly;
+    QString inscription;
+    RegionalFormat regional;
+    StampFont font = StampFont::standard();  // face, pixel height, style and colour
+    StampPlace place;
+    // What libjpeg is given: the low 8 bits of the stored level, or nothing when the level is
+    // not a whole number, and then no JPEG can be written; level is the stored text.
+    std::optional<int> quality = 80;
+    QString level = QStringLiteral("80");
+    DateSource dateSource = DateSource::FileTime;
+    bool upright = false;       // turned as its EXIF orientation says
+    bool keepMetadata = false;  // a JPEG output carries the source's EXIF, XMP and ICC profile
+    bool keepFileTime = false;  // the output gets the source's modification time
+};
+
+// The quality libjpeg is given for the stored level: its low 8 bits; nothing for a level that is
+// not a whole number.
+std::optional<int> jpegQualityFromLevel(const QString& level);
+
+// The session's choices with the stamp's font and place.
+StampRecipe recipeFromSession(const SessionState& session, const RegionalFormat& regional, const StampFont& font,
+                              StampPlace place);
+
+// The stamp's line for a picture of this time: the date (and time), a blank, the inscription.
+QString stampLine(const StampRecipe& recipe, const std::optional<QDateTime>& time);
+
+}  // namespace vm
