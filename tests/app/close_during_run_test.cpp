@@ -8,15 +8,17 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 
 namespace vm {
 namespace {
 
-// A close while a run is going writes both files with the state of that moment; the run
-// carries on to its end.
-TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
+// A close while a picture of a run is being stamped writes both files with the state of that
+// moment, lets the picture in progress be written whole, starts no other, and ends the program
+// without a word about the run.
+TEST(CloseDuringRun, WritesTheFilesFinishesThePictureInProgressAndEnds) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out"));
@@ -24,7 +26,7 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
     QStringList pictures;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         pictures << dir.filePath(QString::fromLatin1(name));
-        test::writePicture(pictures.back(), 40, 30);
+        test::writePicture(pictures.back(), 1200, 900);
     }
 
     auto owned = std::make_unique<test::ScriptedDialogs>();
@@ -39,22 +41,20 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
 
     bool settingsWrittenDuringRun = false;
     QString pictureAtClose;
-    QTimer::singleShot(0, &window, [&] {
-        ASSERT_TRUE(window.batch().isRunning());
-        window.close();
-        pictureAtClose = ws.session.currentPicture;
-        settingsWrittenDuringRun = QFileInfo::exists(dir.filePath(QStringLiteral("settings.ini")));
+    // The run lets the window handle its events before the first picture; a close posted then
+    // comes while that picture is stamped.
+    QObject::connect(&window.batch(), &BatchRun::progressed, &window, [&](int done) {
+        if (done != 0) return;
+        QTimer::singleShot(0, &window, [&] {
+            QTimer::singleShot(0, &window, [&] {
+                ASSERT_TRUE(window.batch().isRunning());
+                window.close();
+                pictureAtClose = ws.session.currentPicture;
+                settingsWrittenDuringRun = QFileInfo::exists(dir.filePath(QStringLiteral("settings.ini")));
+            });
+        });
     });
-    // The completion message is a modal dialog with an event loop of its own: it must still
-    // work after the close.
-    int messageLoopResult = 1;
-    dialogs.onMessage = [&] {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
-        messageLoopResult = loop.exec();
-    };
     window.startBatch();
-    EXPECT_EQ(messageLoopResult, 7) << "the close ended the event loops before the run did";
     QEventLoop afterRun;
     EXPECT_EQ(afterRun.exec(), -1) << "the program is told to end once the run has returned";
     // Let later tests in this process run event loops again.
@@ -62,16 +62,18 @@ TEST(CloseDuringRun, WritesTheFilesAtOnceAndTheRunFinishes) {
     QCoreApplication::exec();
 
     EXPECT_TRUE(settingsWrittenDuringRun);
-    EXPECT_EQ(pictureAtClose, pictures[1]);
+    EXPECT_EQ(pictureAtClose, pictures[0]);
     QFile settings(dir.filePath(QStringLiteral("settings.ini")));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("Image=" + pictureAtClose.toUtf8() + "\r\n"));
     QFile list(dir.filePath(QStringLiteral("list.txt")));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll().count('\n'), 3);
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-        EXPECT_TRUE(QFileInfo::exists(out + u'/' + QString::fromLatin1(name))) << name;
-    EXPECT_EQ(dialogs.shown.last(), QStringLiteral("inform: Успешно завершено!"));
+    EXPECT_EQ(QImage(out + QStringLiteral("/a.jpg")).size(), QSize(1200, 900));
+    for (const char* name : {"b.jpg", "c.jpg"})
+        EXPECT_FALSE(QFileInfo::exists(out + u'/' + QString::fromLatin1(name))) << name;
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'|').toStdString();
 }
 
 }  // namespace

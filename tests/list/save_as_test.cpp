@@ -1,29 +1,54 @@
 #include "list/save_as.h"
-#include "tests/stamp/export_fixture.h"
-#include "tests/support/scripted_dialogs.h"
+
+#include "core/error.h"
+#include "list/list_commands.h"
+#include "stamp/stamp_picture.h"
+#include "tests/list/workspace_fixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 
-namespace vm {
+namespace vm::test {
 namespace {
 
-using SaveAsTest = ExportTest;
+class SaveAsTest : public WorkspaceTest {
+protected:
+    SaveAsTest() {
+        shown_ = picture(QStringLiteral("shown.bmp"), 200, 100, Qt::white);
+        StampFont font = StampFont::standard();
+        font.font.setPixelSize(20);
+        font.color = Qt::black;
+        ws_.label.setFont(font);
+        ws_.session.text = QStringLiteral("XX");
+        setList({shown_}, 0);
+        showCurrentEntry(ws_);
+        ws_.label.setLabelLeft(30);
+        ws_.label.setLabelTop(40);
+    }
+
+    void save(const QString& name, int type) {
+        dialogs_.saveChoices.push_back(Dialogs::SaveChoice{pathOf(name), type});
+        saveStampedPictureAs(ws_, last_);
+    }
+
+    QString shown_;
+    Dialogs::SaveChoice last_;
+};
 
 TEST_F(SaveAsTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
-    test::ScriptedDialogs dialogs;
-    Dialogs::SaveChoice last;
+    ws_.list.setEntries({});
+    saveStampedPictureAs(ws_, last_);
+    EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("warn: Ошибка.Список пуст!")});
 
-    saveStampedPictureAs(dialogs, true, last, label_, preview_, QStringLiteral("80"));
-    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("warn: Ошибка.Список пуст!")});
+    setList({shown_}, 0);
+    dialogs_.shown.clear();
+    saveStampedPictureAs(ws_, last_);  // cancelled
+    EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("save")});
+    EXPECT_EQ(dialogs_.lastFilters, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}));
+    EXPECT_EQ(dialogs_.lastSaveInitial->type, 1);
+    EXPECT_TRUE(dialogs_.lastSaveInitial->path.isEmpty());
 
-    dialogs.shown.clear();
-    saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));  // cancelled
-    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("save")});
-    EXPECT_EQ(dialogs.lastFilters, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}));
-    EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
-    EXPECT_TRUE(dialogs.lastSaveInitial->path.isEmpty());
-
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("my.pics")));
+    ASSERT_TRUE(QDir(root()).mkdir(QStringLiteral("my.pics")));
     struct Case {
         QString name;
         int type;
@@ -35,15 +60,45 @@ TEST_F(SaveAsTest, SaveAsFollowsTheChosenTypeAndRemembersTheChoice) {
         {QStringLiteral("my.pics/photo"), 1, QStringLiteral("my.pics/photo.jpg"), QByteArray("\xFF\xD8", 2)},
     };
     for (const Case& c : cases) {
-        dialogs.saveChoices.push_back(Dialogs::SaveChoice{dir_.filePath(c.name), c.type});
-        saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
-        EXPECT_TRUE(test::readBytes(dir_.filePath(c.written)).startsWith(c.magic)) << c.written.toStdString();
-        EXPECT_EQ(last.type, c.type);
+        save(c.name, c.type);
+        EXPECT_TRUE(readBytes(pathOf(c.written)).startsWith(c.magic)) << c.written.toStdString();
+        EXPECT_EQ(last_.type, c.type);
     }
-    saveStampedPictureAs(dialogs, false, last, label_, preview_, QStringLiteral("80"));
-    EXPECT_EQ(dialogs.lastSaveInitial->path, dir_.filePath(QStringLiteral("my.pics/photo")));
-    EXPECT_EQ(dialogs.lastSaveInitial->type, 1);
+    saveStampedPictureAs(ws_, last_);
+    EXPECT_EQ(dialogs_.lastSaveInitial->path, pathOf(QStringLiteral("my.pics/photo")));
+    EXPECT_EQ(dialogs_.lastSaveInitial->type, 1);
+}
+
+// The output is the picture shown with the stamp as the window shows it: its line, its font
+// and its place, wherever the next picture of a run would put it.
+TEST_F(SaveAsTest, WritesTheStampAsTheWindowShowsIt) {
+    ws_.placement.setLeftRatio(0.9);
+    save(QStringLiteral("out"), 2);
+    const QImage written = loadPicture(pathOf(QStringLiteral("out.bmp"))).pixels();
+    QRect dark;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            if (qGray(written.pixel(x, y)) < 128) dark |= QRect(x, y, 1, 1);
+    EXPECT_EQ(ws_.label.text(), QStringLiteral("04.03.2021 XX"));
+    const QRect cell(QPoint(30, 40), ws_.label.size());
+    EXPECT_TRUE(cell.contains(dark));
+    EXPECT_GT(dark.width(), cell.width() / 2);
+}
+
+// A BMP needs no quality; a JPEG at a level that is no number is refused, as is a picture that
+// can no longer be read, and nothing is written.
+TEST_F(SaveAsTest, WhatCannotBeSavedIsRefusedAndNothingIsWritten) {
+    ws_.session.level = QStringLiteral("abc");
+    save(QStringLiteral("any"), 2);
+    EXPECT_TRUE(QFile::exists(pathOf(QStringLiteral("any.bmp"))));
+    EXPECT_THROW(save(QStringLiteral("bad"), 1), Error);
+    EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("bad.jpg"))));
+
+    ws_.session.level = QStringLiteral("80");
+    ASSERT_TRUE(QFile::remove(shown_));
+    EXPECT_THROW(save(QStringLiteral("gone"), 1), PictureUnreadable);
+    EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("gone.jpg"))));
 }
 
 }  // namespace
-}  // namespace vm
+}  // namespace vm::test

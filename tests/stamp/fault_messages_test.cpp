@@ -1,7 +1,9 @@
 #include "core/error.h"
 #include "picture/picture_loader.h"
-#include "tests/stamp/export_fixture.h"
+#include "stamp/stamp_picture.h"
+#include "tests/stamp/stamp_picture_fixture.h"
 #include "tests/support/error_of.h"
+#include "tests/support/file_fixture.h"
 #include "tests/support/hostile_jpegs.h"
 #include "tests/support/own_disk.h"
 
@@ -17,7 +19,7 @@ using test::errorOf;
 
 // What the user is told when a picture cannot be opened or a stamped one cannot be saved:
 // every message names the file and says why, in Russian.
-class FaultMessages : public ExportTest {
+class FaultMessages : public StampPictureTest {
 protected:
     QString put(const QString& name, const QByteArray& bytes) const {
         QString path = dir_.filePath(name);
@@ -31,7 +33,7 @@ protected:
         const QString earlier = out + QStringLiteral(".jpg");
         test::writeBytes(earlier, "earlier");
         const QStringList before = QDir(QFileInfo(out).path()).entryList(QDir::Files | QDir::Hidden);
-        QString message = errorOf([&] { exportStampedJpeg(out, label_, preview_, QStringLiteral("80")); });
+        QString message = errorOf([&] { stampPicture(picture_, recipe_, out, OutputKind::Jpeg); });
         if (test::readBytes(earlier) != "earlier") message += QStringLiteral(" [the earlier file changed]");
         if (QDir(QFileInfo(out).path()).entryList(QDir::Files | QDir::Hidden) != before)
             message += QStringLiteral(" [files left behind]");
@@ -100,7 +102,10 @@ TEST_F(FaultMessages, NameTheFileAndTheReason) {
         {"read-only folder", [&] { return saveOverEarlierFile(readOnlyFolder + QStringLiteral("/kept")); },
          QStringLiteral("Не удалось записать файл \"%1/kept.jpg\": папка защищена от записи.").arg(readOnlyFolder)},
         {"missing folder",
-         [&] { return errorOf([&] { exportStampedBmp(dir_.filePath(QStringLiteral("no/x")), label_, preview_); }); },
+         [&] {
+             return errorOf(
+                 [&] { stampPicture(picture_, recipe_, dir_.filePath(QStringLiteral("no/x")), OutputKind::Bmp); });
+         },
          QStringLiteral("Не удалось записать файл \"%1\": папки, в которую записывается файл, нет.")
              .arg(dir_.filePath(QStringLiteral("no/x.bmp")))},
     };
@@ -134,7 +139,7 @@ TEST_F(FaultMessages, FullOrReadOnlyDiskSaysSoAndKeepsTheEarlierFile) {
                 if (::mount(nullptr, QFile::encodeName(disk).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) !=
                     0)
                     return QStringLiteral("(no disk of its own)");
-                const QString error = errorOf([&] { exportStampedJpeg(out, label_, preview_, QStringLiteral("80")); });
+                const QString error = errorOf([&] { stampPicture(picture_, recipe_, out, OutputKind::Jpeg); });
                 return test::readBytes(out + QStringLiteral(".jpg")) == "earlier"
                            ? error
                            : error + QStringLiteral(" [the earlier file changed]");

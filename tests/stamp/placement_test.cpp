@@ -105,25 +105,23 @@ TEST_F(PlacementTest, DragOutsideThePictureGivesRatiosBeyondZeroToOne) {
     EXPECT_DOUBLE_EQ(placement_.leftRatio(), 1.5);
 }
 
-// The label lives in the visible coordinates of the scrolled area; the fraction belongs to the
-// picture, so a drag on a scrolled preview puts the next picture's stamp at the same place on it.
-TEST_F(PlacementTest, ScrolledPreviewRecordsThePlaceOnThePicture) {
+// The place belongs to the picture, so a stamp dragged anywhere on it stands at the same
+// fraction of the next picture's width.
+TEST_F(PlacementTest, DraggedPlaceIsKeptAsAFractionOfThePicture) {
     label_.setText(QStringLiteral("x"));
     showPictureOfWidth(1000);
-    preview_.setOrigin(QPoint(-600, -30));  // scrolled right by 600 and down by 30
     placement_.beginDrag(Qt::LeftButton);
     placement_.dragTo(QPoint(900, 50));
-    EXPECT_EQ(label_.labelLeft(), 300);
-    EXPECT_EQ(label_.labelTop(), 20);
+    EXPECT_EQ(label_.labelLeft(), 900);
+    EXPECT_EQ(label_.labelTop(), 50);
     EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.9);
     placement_.endDrag(QPoint(900, 50));
 
     placement_.applyLeftRatio();
-    EXPECT_EQ(label_.labelLeft(), 300) << "the same picture keeps the stamp where it was put";
-    preview_.setOrigin(QPoint(0, 0));
+    EXPECT_EQ(label_.labelLeft(), 900) << "the same picture keeps the stamp where it was put";
     showPictureOfWidth(2000);
     placement_.applyLeftRatio();
-    EXPECT_EQ(label_.labelLeft(), 1800) << "a wider picture, not scrolled";
+    EXPECT_EQ(label_.labelLeft(), 1800) << "a wider picture";
 }
 
 TEST_F(PlacementTest, TheRatioCanBeTakenFromWhereTheLabelStands) {
@@ -131,10 +129,6 @@ TEST_F(PlacementTest, TheRatioCanBeTakenFromWhereTheLabelStands) {
     label_.setLabelLeft(200);
     placement_.takeLeftRatioFromLabel();
     EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.25);
-    preview_.setOrigin(QPoint(-100, 0));
-    label_.setLabelLeft(100);
-    placement_.takeLeftRatioFromLabel();
-    EXPECT_DOUBLE_EQ(placement_.leftRatio(), 0.25) << "measured on the picture while scrolled";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "stamp/stamp_recipe.h"
 #include "stamp/stamp_text.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +125,9 @@ TEST(ComposeStampTextTest, BuildsTheStampLineForEachDateMode) {
          "05.03.2007 9:05:08   Рим, 2007 "},
     };
     for (const StampCase& c : cases) {
-        EXPECT_EQ(
-            composeStampText(QString::fromUtf8(c.dateCode), QString::fromUtf8(c.inscription), c.fileTime, c.format),
-            QString::fromUtf8(c.expected))
+        EXPECT_EQ(composeStampText(dateFormatOf(QString::fromUtf8(c.dateCode)), QString::fromUtf8(c.inscription),
+                                   c.fileTime, c.format),
+                  QString::fromUtf8(c.expected))
             << c.what;
     }
 }
@@ -147,7 +148,7 @@ TEST(ComposeStampTextTest, OnlyTheExactCodeZeroSelectsDateAndTime) {
         {QStringLiteral("2"), "05.03.2007 Rome"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(composeStampText(c.code, QStringLiteral("Rome"), at(9, 5, 8), dayMonthYear24()),
+        EXPECT_EQ(composeStampText(dateFormatOf(c.code), QStringLiteral("Rome"), at(9, 5, 8), dayMonthYear24()),
                   QString::fromUtf8(c.expected))
             << "date code \"" << c.code.toStdString() << "\"";
     }

@@ -1,7 +1,8 @@
 #include "ui/choose_stamp_font.h"
-#include "stamp/export.h"
+#include "stamp/stamp_picture.h"
 #include "tests/ui/option_dialogs_fixture.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 namespace vm::test {
@@ -95,7 +96,8 @@ TEST_F(ChooseStampFontTest, CancelChangesNothing) {
 // Strike-out is drawn on the stamp and burnt into a written picture: a line through the
 // middle of the text, across all of it. Full stops leave the middle free for the line.
 TEST_F(ChooseStampFontTest, StrikeOutShowsInTheWrittenPicture) {
-    ws_.label.setText(QStringLiteral("........"));
+    ws_.session.text = QStringLiteral("........");
+    QString line;
     auto write = [&](bool strikeOut, const char* name) {
         Dialogs::FontChoice c = chosen();
         c.italic = false;
@@ -106,18 +108,23 @@ TEST_F(ChooseStampFontTest, StrikeOutShowsInTheWrittenPicture) {
         dialogs_.fonts.push_back(c);
         chooseStampFont(ws_);
         const QString path = dir_.filePath(QString::fromLatin1(name));
-        exportStampedBmp(path, ws_.label, ws_.preview);
+        const StampRecipe recipe =
+            recipeFromSession(ws_.session, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeShown());
+        line = stampPicture(ws_.session.currentPicture, recipe, path, OutputKind::Bmp).text;
         return QImage(path);
     };
-    test::writePicture(picture_.chopped(4) + QStringLiteral(".bmp"), 200, 60, Qt::white);
-    ws_.preview.load(picture_.chopped(4) + QStringLiteral(".bmp"));
+    ws_.session.currentPicture = picture_.chopped(4) + QStringLiteral(".bmp");
+    // A time before 1980 leaves the line without a date: the full stops alone.
+    test::writePicture(ws_.session.currentPicture, 200, 60, Qt::white);
+    test::setFileTime(ws_.session.currentPicture, QDateTime(QDate(1975, 1, 1), QTime(12, 0)));
     const QImage plain = write(false, "plain.bmp");
     const QImage struck = write(true, "struck.bmp");
     ASSERT_TRUE(ws_.label.font().font.strikeOut());
     ASSERT_FALSE(plain.isNull());
     ASSERT_EQ(plain.size(), struck.size());
 
-    const QSize text = ws_.label.size();
+    const QFontMetrics metrics(ws_.label.font().font);
+    const QSize text(metrics.horizontalAdvance(line), metrics.height());
     int longestRun = 0;
     QRect changed;
     for (int y = 0; y < plain.height(); ++y) {

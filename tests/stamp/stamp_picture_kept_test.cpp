@@ -1,7 +1,5 @@
 #include "picture/jpeg_codec.h"
-#include "stamp/export.h"
-#include "stamp/preview.h"
-#include "stamp/stamp_label.h"
+#include "stamp/stamp_picture.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/file_fixture.h"
 #include "tests/support/temp_pictures.h"
@@ -23,7 +21,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <functional>
+#include <utility>
 
 namespace vm {
 namespace {
@@ -109,25 +107,36 @@ bool near(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) < 40;
 }
 
+// What an output keeps of its source besides its pixels.
+struct Keep {
+    bool metadata = false;
+    bool fileTime = false;
+};
+
 class ExportKeptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        label_.setText(QString());
-    }
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-    QImage exportedPicture(const QString& source, bool upright, KeptFromSource keep = {},
+    // The stamp stands below the picture, so that only the picture is compared.
+    static StampRecipe recipe(bool upright, Keep keep) {
+        StampRecipe r;
+        r.quality = 95;
+        r.place = {0, 100000, std::nullopt};
+        r.upright = upright;
+        r.keepMetadata = keep.metadata;
+        r.keepFileTime = keep.fileTime;
+        return r;
+    }
+
+    QImage exportedPicture(const QString& source, bool upright, Keep keep = {},
                            const QString& output = QStringLiteral("out.jpg")) {
-        preview_.load(source, upright);
-        exportStampedJpeg(dir_.filePath(output), label_, preview_, QStringLiteral("95"), keep);
+        stampPicture(source, recipe(upright, keep), dir_.filePath(output), OutputKind::Jpeg);
         return decodeJpeg(test::readBytes(dir_.filePath(output)));
     }
 
     QTemporaryDir dir_;
-    Preview preview_;
-    StampLabel label_;
 };
 
 // Every orientation, upright on: the output is the picture as it is meant to be seen, checked
@@ -178,7 +187,7 @@ TEST_F(ExportKeptTest, KeptFileTimeIsTheSourcesToTheNanosecond) {
     test::writePicture(path("in.jpg"), 16, 16);
     struct timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path("in.jpg")).constData(), times, 0), 0);
-    KeptFromSource keep;
+    Keep keep;
     keep.fileTime = true;
     exportedPicture(path("in.jpg"), false, keep);
     struct stat info {};
@@ -187,33 +196,19 @@ TEST_F(ExportKeptTest, KeptFileTimeIsTheSourcesToTheNanosecond) {
     EXPECT_EQ(info.st_mtim.tv_nsec, 123456789);
 }
 
-// An output that refuses the source's time is still written whole, and the export says so,
+// An output that refuses the source's time is still written whole, and the stamping says so,
 // naming the output.
 TEST_F(ExportKeptTest, AnOutputThatRefusesTheKeptTimeIsWrittenAndReported) {
     test::writePicture(path("in.jpg"), 16, 16);
-    preview_.load(path("in.jpg"));
-    KeptFromSource keep;
+    Keep keep;
     keep.fileTime = true;
-    struct Case {
-        const char* output;
-        std::function<void()> exportIt;
-    };
-    const Case cases[] = {
-        {"out.jpg", [&] { exportStampedJpeg(path("out.jpg"), label_, preview_, QStringLiteral("95"), keep); }},
-        {"out.bmp", [&] { exportStampedBmp(path("out.bmp"), label_, preview_, keep); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.output);
+    for (const auto& [output, kind] : {std::pair{"out.jpg", OutputKind::Jpeg}, std::pair{"out.bmp", OutputKind::Bmp}}) {
+        SCOPED_TRACE(output);
         refuseFileTimes = true;
-        QString reported;
-        try {
-            c.exportIt();
-        } catch (const Error& e) {
-            reported = e.message();
-        }
+        const StampedPicture stamped = stampPicture(path("in.jpg"), recipe(false, keep), path("out"), kind);
         refuseFileTimes = false;
-        EXPECT_EQ(reported, message::cannotKeepFileTime(path(c.output), systemMessage(EPERM)));
-        EXPECT_EQ(QImage(path(c.output)).size(), QSize(16, 16));
+        EXPECT_EQ(stamped.remark, message::cannotKeepFileTime(path(output), systemMessage(EPERM)));
+        EXPECT_EQ(QImage(path(output)).size(), QSize(16, 16));
     }
 }
 
@@ -272,7 +267,7 @@ TEST_F(ExportKeptTest, OrientationOfEveryIntegerTypeIsTurnedAndReset) {
         QString source, upright, stored;
     };
     QList<Written> written;
-    KeptFromSource keep;
+    Keep keep;
     keep.metadata = true;
     for (const auto& tag : kTags) {
         for (const bool bigEndian : {false, true}) {
@@ -361,7 +356,7 @@ TEST_F(ExportKeptTest, KeptMetadataMatchesTheSourceInAnIndependentReader) {
                                                 {0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + xmp.toUtf8()},
                                                 {0xE2, iccHead + "\x01\x02" + icc.left(60)},
                                                 {0xE2, iccHead + "\x02\x02" + icc.mid(60)}}));
-            KeptFromSource keep;
+            Keep keep;
             keep.metadata = true;
             exportedPicture(path("in.jpg"), true, keep);
 
