@@ -82,6 +82,7 @@ void BatchRun::startBatch() {
     emit progressed(0, count, 0);
     // Each pass leaves its entry current and shown with its stamp: the window ends on the last.
     const BatchOutcome outcome = runLoop();
+    ahead_.reset();
     setRunning(false);
     if (!exiting_) tellOutcome(outcome);
 }
@@ -136,13 +137,40 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         recipeFromSession(s, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeForEachPicture());
     // Only the part of the last picture in view stays while this one decodes.
     ws_.preview.keepVisiblePartOnly();
+    OpenedPicture opened;
+    if (ahead_ && ahead_->path == path && ahead_->upright == recipe.upright)
+        opened = std::move(*ahead_);
+    else
+        opened.path = path;
+    ahead_.reset();
+    const QString nextPath = next_ < ws_.list.count() ? ws_.list.at(next_) : QString();
+    struct Done {
+        StampedPicture stamped;
+        std::optional<OpenedPicture> ahead;
+    };
     try {
-        StampedPicture stamped = runAside([&] { return stampPicture(path, recipe, output, OutputKind::Jpeg); });
-        ws_.preview.show(std::move(stamped.picture));
-        ws_.label.setText(stamped.text);
-        ws_.label.setCaptureDateMissing(stamped.captureDateMissing);
-        ws_.placement.show(stamped.place);
-        if (!stamped.remark.isEmpty()) outcome.remarks.append({path, stamped.remark});
+        Done done = runAside([&] {
+            Done d;
+            // A picture that is turned or stored bottom up has decoded whole before its first
+            // row is encoded: the next one decodes meanwhile. Should the person change the
+            // list or the turning before it starts, it is opened again.
+            const auto openNext = [&] {
+                if (nextPath.isEmpty()) return;
+                try {
+                    d.ahead = openPicture(nextPath, recipe.upright);
+                } catch (const std::exception&) {
+                    // Told when its turn comes.
+                }
+            };
+            d.stamped = stampPicture(std::move(opened), recipe, output, OutputKind::Jpeg, openNext);
+            return d;
+        });
+        ahead_ = std::move(done.ahead);
+        ws_.preview.show(std::move(done.stamped.picture));
+        ws_.label.setText(done.stamped.text);
+        ws_.label.setCaptureDateMissing(done.stamped.captureDateMissing);
+        ws_.placement.show(done.stamped.place);
+        if (!done.stamped.remark.isEmpty()) outcome.remarks.append({path, done.stamped.remark});
     } catch (const PictureUnreadable& e) {
         // A picture that cannot be read is passed over: the next one may well be fine.
         ws_.preview.clear();

@@ -3,10 +3,12 @@
 #include "batch/batch_report.h"
 #include "batch/overwrite_guard.h"
 #include "list/workspace.h"
+#include "stamp/stamp_picture.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace vm {
 
@@ -62,6 +64,7 @@ private:
     bool exiting_ = false;
     int next_ = 0;
     OverwriteGuard guard_;
+    std::optional<OpenedPicture> ahead_;  // the next picture, opened while the last one encoded
     QElapsedTimer clock_;
 };
 

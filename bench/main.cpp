@@ -131,6 +131,7 @@ SizeReport measureSize(const Options& options, const QString& work, QSize size) 
         const std::function<void()> measurements[] = {
             [&] { report.program.add(measureProgramPath(report.set, out)); },
             [&] { report.floor.add(measureFloor(report.set, out)); },
+            [&] { report.twoThreadFloor.add(measureTwoThreadFloor(report.set, out)); },
             [&] { report.magick.add(measureImageMagick(options.convert, report.set, out)); },
             [&] { report.batch.add(measureBatch(report.set, batchOut)); },
         };

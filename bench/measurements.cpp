@@ -4,6 +4,7 @@
 #include "bench/instant_dialogs.h"
 #include "bench/scene.h"
 #include "picture/exif_data.h"
+#include "picture/decoding_picture.h"
 #include "picture/jpeg_codec.h"
 #include "picture/jpeg_metadata.h"
 #include "stamp/placement.h"
@@ -113,6 +114,19 @@ ProcessCost measureFloor(const PictureSet& set, const QString& outFolder) {
         const CanvasRows rows{picture.width(), picture.height(),
                               [&picture](int y) { return picture.constScanLine(y); }};
         writeAll(outFolder + QStringLiteral("/floor.jpg"), encodeJpeg(rows, kQuality));
+        return watch.elapsed();
+    });
+}
+
+ProcessCost measureTwoThreadFloor(const PictureSet& set, const QString& outFolder) {
+    return runInChild([&] {
+        startProgramProcess();
+        const Stopwatch watch;
+        const QString& path = set.paths.front();
+        DecodingPicture picture(PictureFile{path, pictureTypeOf(path), readAll(path)}, 1);
+        const QSize size = picture.size();
+        const CanvasRows rows{size.width(), size.height(), [&picture](int y) { return picture.row(y); }};
+        writeAll(outFolder + QStringLiteral("/floor2.jpg"), encodeJpeg(rows, kQuality));
         return watch.elapsed();
     });
 }

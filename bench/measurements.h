@@ -22,6 +22,10 @@ ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder);
 // The least any program must do: read the file, decode, encode at the same quality, write.
 ProcessCost measureFloor(const PictureSet& set, const QString& outFolder);
 
+// The least a program that decodes on one thread and encodes on another must do: the floor's
+// decode feeding its encoder each band of rows as it comes.
+ProcessCost measureTwoThreadFloor(const PictureSet& set, const QString& outFolder);
+
 // ImageMagick's convert drawing the same text at the same place and quality; wall time of the
 // whole program.
 ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, const QString& outFolder);

@@ -11,11 +11,14 @@ namespace {
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-// Targets the program is held to.
-constexpr double kProgramOverFloor = 1.15;
+// Targets the program is held to. Decoding and encoding a picture on two threads at once, the
+// program beats the floor, which does one after the other.
+constexpr double kProgramOverFloor = 0.75;
 constexpr double kProgramOverMagick = 0.5;
-constexpr double kBatchOverFloor = 1.2;
+constexpr double kBatchOverFloor = 0.7;
+constexpr double kBatchOverTwoThreadFloor = 1.1;
 constexpr double kPeakOverPixels = 2.5;
+constexpr double kBatchPeakOverPixels = 2.0;
 constexpr double kExtrasOnOverOff = 1.1;
 
 double medianOf(std::vector<double> values) {
@@ -37,12 +40,18 @@ void printTimes(const char* name, const Series& series, const char* note = "") {
                 series.cpuBest(), megabytes(series.peakKb), note);
 }
 
-// Time ratios are judged on the best runs, which other load on the machine inflates least;
-// the medians and the CPU times are shown beside them.
-void printTimeCheck(const char* name, const Series& a, const Series& b, double target) {
+enum class Judged { OnBest, OnMedian };
+
+// Time ratios are judged on the best runs, which other load on the machine inflates least, or
+// on the medians where a target says so; both and the CPU times are shown. A program that uses
+// two threads takes more CPU time than wall time.
+void printTimeCheck(const char* name, const Series& a, const Series& b, double target,
+                    Judged judged = Judged::OnBest) {
     const double best = a.best() / b.best();
-    std::printf("  %-40s %6.2f %8.2f %8.2f   <= %.2f  %s\n", name, best, a.median() / b.median(),
-                a.cpuBest() / b.cpuBest(), target, best <= target ? "PASS" : "FAIL");
+    const double median = a.median() / b.median();
+    const double judgedRatio = judged == Judged::OnBest ? best : median;
+    std::printf("  %-40s %6.2f %8.2f %8.2f   <= %.2f  %s%s\n", name, best, median, a.cpuBest() / b.cpuBest(), target,
+                judgedRatio <= target ? "PASS" : "FAIL", judged == Judged::OnMedian ? " (median)" : "");
 }
 
 void printMemoryCheck(const char* name, double value, double target) {
@@ -80,6 +89,7 @@ void printReport(const SizeReport& r) {
     std::printf("  %-24s %11s %11s %11s %12s\n", "", "wall median", "wall best", "CPU best", "peak RSS");
     printTimes("program path", r.program);
     printTimes("floor (decode+encode)", r.floor);
+    printTimes("two-thread floor", r.twoThreadFloor, "(decode feeding the encoder)");
     printTimes("ImageMagick convert", r.magick, "(whole program, all threads)");
     char batchNote[64];
     std::snprintf(batchNote, sizeof batchNote, "(run over %zu pictures)", static_cast<size_t>(r.set.paths.size()));
@@ -91,11 +101,14 @@ void printReport(const SizeReport& r) {
     std::printf("  %-40s %6s %8s %8s\n", "", "best", "median", "CPU");
     printTimeCheck("program / floor", r.program, r.floor, kProgramOverFloor);
     printTimeCheck("program / ImageMagick", r.program, r.magick, kProgramOverMagick);
-    printTimeCheck("batch per picture / floor", r.batch, r.floor, kBatchOverFloor);
+    printTimeCheck("batch per picture / floor", r.batch, r.floor, kBatchOverFloor, Judged::OnMedian);
+    printTimeCheck("batch per picture / two-thread floor", r.batch, r.twoThreadFloor, kBatchOverTwoThreadFloor,
+                   Judged::OnMedian);
     printMemoryCheck("peak RSS program / pixel size", static_cast<double>(r.program.peakKb) / pixelKb, kPeakOverPixels);
     printInfo("peak RSS program above idle / pixel size", static_cast<double>(r.program.peakKb - r.idleKb) / pixelKb);
     printInfo("peak RSS floor / pixel size", static_cast<double>(r.floor.peakKb) / pixelKb);
-    printInfo("peak RSS batch run / pixel size", static_cast<double>(r.batch.peakKb) / pixelKb);
+    printMemoryCheck("peak RSS batch run / pixel size", static_cast<double>(r.batch.peakKb) / pixelKb,
+                     kBatchPeakOverPixels);
     printInfo("peak RSS ImageMagick / pixel size", static_cast<double>(r.magick.peakKb) / pixelKb);
     std::fflush(stdout);
 }

@@ -24,6 +24,7 @@ struct SizeReport {
     long idleKb = 0;
     Series program;
     Series floor;
+    Series twoThreadFloor;
     Series magick;
     Series batch;  // per picture
 };

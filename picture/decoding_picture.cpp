@@ -36,6 +36,8 @@ private:
 
 DecodingPicture::DecodingPicture(PictureFile file, int orientation, std::function<void()> pace)
     : pace_(std::move(pace)) {
+    const OrientationSteps steps = orientationSteps(orientation);
+    streams_ = file.type->format == PictureFormat::Jpeg && !steps.reverseRows && !steps.swapAxes;
     thread_ = std::thread([this, file = std::move(file), orientation] { decode(file, orientation); });
 }
 
@@ -49,8 +51,7 @@ DecodingPicture::~DecodingPicture() {
 
 void DecodingPicture::decode(const PictureFile& file, int orientation) {
     Progress progress(*this);
-    const OrientationSteps steps = orientationSteps(orientation);
-    progress.streamed_ = !steps.reverseRows && !steps.swapAxes;
+    progress.streamed_ = streams_;
     DecodedPicture picture;
     std::optional<QString> error;
     try {

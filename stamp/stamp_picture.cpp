@@ -78,33 +78,54 @@ QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const
     return encodeJpeg(canvas.rows(), quality, markers);
 }
 
+OpenedPicture openPicture(const QString& source, bool upright) {
+    OpenedPicture opened;
+    opened.path = source;
+    opened.upright = upright;
+    PictureFile file = fromSource([&] { return readPictureFile(source); });
+    if (file.type->format == PictureFormat::Jpeg) opened.metadata = jpegMetadata(file.bytes);
+    opened.orientation = upright ? readExif(opened.metadata.exif).orientation : 1;
+    opened.decoding = std::make_unique<DecodingPicture>(std::move(file), opened.orientation);
+    return opened;
+}
+
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,
                             OutputKind kind) {
+    // Opened only once the recipe is known to be writable.
+    OpenedPicture unopened;
+    unopened.path = source;
+    return stampPicture(std::move(unopened), recipe, fileName, kind);
+}
+
+StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName,
+                            OutputKind kind, const std::function<void()>& decoderFree) {
     const bool jpeg = kind == OutputKind::Jpeg;
     const QString output =
         outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
     // A level that is not a whole number fails before any file is touched.
     if (jpeg && !recipe.quality)
         throw Error(message::cannotSavePicture(output, message::levelNotWholeNumber(recipe.level)));
-    PictureFile file = fromSource([&] { return readPictureFile(source); });
-    const bool jpegSource = file.type->format == PictureFormat::Jpeg;
-    const JpegMetadata metadata =
-        jpegSource && (recipe.upright || recipe.keepMetadata) ? jpegMetadata(file.bytes) : JpegMetadata{};
-    const int orientation = recipe.upright ? readExif(metadata.exif).orientation : 1;
-    const StampDate date = stampDate(source, recipe.dateSource);
+    if (!picture.decoding) picture = openPicture(picture.path, recipe.upright);
+    DecodingPicture& decoding = *picture.decoding;
+    const StampDate date = stampDate(picture.path, recipe.dateSource);
 
     StampedPicture stamped;
     stamped.text = stampLine(recipe, date.time);
     stamped.captureDateMissing = date.captureDateMissing;
     const int textWidth = QFontMetrics(recipe.font.font).horizontalAdvance(stamped.text);
 
-    DecodingPicture decoding(std::move(file), orientation);
     QByteArray bytes;
     if (jpeg) {
+        if (!decoding.streamsRows()) {
+            fromSource([&] { return decoding.size(); });
+            fromSource([&] { return decoding.finish(); });
+            if (decoderFree) decoderFree();
+        }
         bytes = stampedBytes(output, [&] {
             stamped.place = recipe.place.on(fromSource([&] { return decoding.size(); }).width(), textWidth);
-            const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(metadata, orientation != 1)
-                                                                  : QList<JpegMarker>{};
+            const QList<JpegMarker> markers = recipe.keepMetadata
+                                                  ? keptMarkers(picture.metadata, picture.orientation != 1)
+                                                  : QList<JpegMarker>{};
             return stampedJpegBytes(decoding, stamped.text, recipe.font, stamped.place, *recipe.quality, markers);
         });
         stamped.picture = fromSource([&] { return decoding.finish(); });
@@ -120,7 +141,7 @@ StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, co
         });
     }
     writeFileAtomically(output, bytes);
-    if (recipe.keepFileTime) stamped.remark = copyFileTime(source, output);
+    if (recipe.keepFileTime) stamped.remark = copyFileTime(picture.path, output);
     return stamped;
 }
 

@@ -11,6 +11,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace vm {
 
 // The one way a picture is stamped, for the batch and for "Cохранить как...": the picture file
@@ -38,6 +41,19 @@ public:
     using Error::Error;
 };
 
+// A picture file opened for stamping: read whole, its metadata and orientation known, and
+// decoding on a thread of its own.
+struct OpenedPicture {
+    QString path;
+    bool upright = false;  // turned as its EXIF orientation says
+    JpegMetadata metadata;
+    int orientation = 1;
+    std::unique_ptr<DecodingPicture> decoding;
+};
+
+// Throws PictureUnreadable as stampPicture does.
+OpenedPicture openPicture(const QString& source, bool upright);
+
 // Stamps the picture file source as recipe says and writes it under fileName with its
 // extension replaced by the kind's. Throws PictureUnreadable with the picture's own message
 // (message::cannotOpenPicture, unknownPictureType, cannotOpenFile) when the source cannot be
@@ -45,6 +61,13 @@ public:
 // no memory, a size the format cannot hold) or written (the messages of writeFileAtomically).
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,
                             OutputKind kind);
+
+// The same for a picture already opened for the recipe's upright choice. decoderFree, when
+// given, is called on the calling thread as soon as the picture has decoded while its encoding
+// has yet to begin, which happens to a picture whose rows do not stream (see
+// DecodingPicture::streamsRows): then the next picture can decode while this one encodes.
+StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName,
+                            OutputKind kind, const std::function<void()>& decoderFree = {});
 
 // The JPEG bytes of a picture that is still decoding, with text burnt in at place: the
 // encoder takes each row as soon as the decoder has written it. Errors of the picture are
