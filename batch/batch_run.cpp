@@ -1,9 +1,9 @@
 #include "batch/batch_run.h"
 
+#include "batch/run_aside.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/messages.h"
-#include "batch/run_aside.h"
 #include "list/list_commands.h"
 #include "picture/file_name.h"
 #include "picture/picture_types.h"

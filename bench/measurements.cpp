@@ -3,15 +3,15 @@
 #include "bench/camera_metadata.h"
 #include "bench/instant_dialogs.h"
 #include "bench/scene.h"
-#include "picture/exif_data.h"
 #include "picture/decoding_picture.h"
+#include "picture/exif_data.h"
 #include "picture/jpeg_codec.h"
 #include "picture/jpeg_metadata.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
-#include "stamp/stamp_picture.h"
 #include "stamp/stamp_painter.h"
+#include "stamp/stamp_picture.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

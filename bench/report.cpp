@@ -45,8 +45,7 @@ enum class Judged { OnBest, OnMedian };
 // Time ratios are judged on the best runs, which other load on the machine inflates least, or
 // on the medians where a target says so; both and the CPU times are shown. A program that uses
 // two threads takes more CPU time than wall time.
-void printTimeCheck(const char* name, const Series& a, const Series& b, double target,
-                    Judged judged = Judged::OnBest) {
+void printTimeCheck(const char* name, const Series& a, const Series& b, double target, Judged judged = Judged::OnBest) {
     const double best = a.best() / b.best();
     const double median = a.median() / b.median();
     const double judgedRatio = judged == Judged::OnBest ? best : median;

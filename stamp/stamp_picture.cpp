@@ -74,7 +74,8 @@ auto fromSource(Read read) {
 QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
                             int quality, const QList<JpegMarker>& markers) {
     const QSize size = fromSource([&] { return picture.size(); });
-    StampedCanvas canvas(size, [&](int y) { return fromSource([&] { return picture.row(y); }); }, text, font, place);
+    StampedCanvas canvas(
+        size, [&](int y) { return fromSource([&] { return picture.row(y); }); }, text, font, place);
     return encodeJpeg(canvas.rows(), quality, markers);
 }
 
@@ -97,11 +98,10 @@ StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, co
     return stampPicture(std::move(unopened), recipe, fileName, kind);
 }
 
-StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName,
-                            OutputKind kind, const std::function<void()>& decoderFree) {
+StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
+                            const std::function<void()>& decoderFree) {
     const bool jpeg = kind == OutputKind::Jpeg;
-    const QString output =
-        outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
+    const QString output = outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
     // A level that is not a whole number fails before any file is touched.
     if (jpeg && !recipe.quality)
         throw Error(message::cannotSavePicture(output, message::levelNotWholeNumber(recipe.level)));
@@ -123,9 +123,8 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         }
         bytes = stampedBytes(output, [&] {
             stamped.place = recipe.place.on(fromSource([&] { return decoding.size(); }).width(), textWidth);
-            const QList<JpegMarker> markers = recipe.keepMetadata
-                                                  ? keptMarkers(picture.metadata, picture.orientation != 1)
-                                                  : QList<JpegMarker>{};
+            const QList<JpegMarker> markers =
+                recipe.keepMetadata ? keptMarkers(picture.metadata, picture.orientation != 1) : QList<JpegMarker>{};
             return stampedJpegBytes(decoding, stamped.text, recipe.font, stamped.place, *recipe.quality, markers);
         });
         stamped.picture = fromSource([&] { return decoding.finish(); });

@@ -59,15 +59,14 @@ OpenedPicture openPicture(const QString& source, bool upright);
 // (message::cannotOpenPicture, unknownPictureType, cannotOpenFile) when the source cannot be
 // read; vm::Error naming the output file when it cannot be made (message::cannotSavePicture:
 // no memory, a size the format cannot hold) or written (the messages of writeFileAtomically).
-StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,
-                            OutputKind kind);
+StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind);
 
 // The same for a picture already opened for the recipe's upright choice. decoderFree, when
 // given, is called on the calling thread as soon as the picture has decoded while its encoding
 // has yet to begin, which happens to a picture whose rows do not stream (see
 // DecodingPicture::streamsRows): then the next picture can decode while this one encodes.
-StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName,
-                            OutputKind kind, const std::function<void()>& decoderFree = {});
+StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
+                            const std::function<void()>& decoderFree = {});
 
 // The JPEG bytes of a picture that is still decoding, with text burnt in at place: the
 // encoder takes each row as soon as the decoder has written it. Errors of the picture are

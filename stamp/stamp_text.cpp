@@ -44,7 +44,8 @@ QString composeStampText(DateFormat dateFormat, const QString& inscription, cons
     // previous stamp in place, so that a batch never burns one picture's date into the next.
     QString datePart;
     if (fileTime)
-        datePart = dateFormat == DateFormat::DateAndTime ? fullDateText(*fileTime, format) : shortDateText(*fileTime, format);
+        datePart =
+            dateFormat == DateFormat::DateAndTime ? fullDateText(*fileTime, format) : shortDateText(*fileTime, format);
     return datePart + u' ' + inscription;
 }
 

@@ -28,7 +28,8 @@ void StampedCanvas::drawStrip() {
     strip_ = QImage(size_.width(), stripBottom_ - stripTop_, QImage::Format_RGB32);
     if (strip_.isNull()) throw Error(message::kOutOfMemory);
     const auto rowBytes = static_cast<size_t>(size_.width()) * 4;
-    for (int y = stripTop_; y < stripBottom_; ++y) std::memcpy(strip_.scanLine(y - stripTop_), pictureRow_(y), rowBytes);
+    for (int y = stripTop_; y < stripBottom_; ++y)
+        std::memcpy(strip_.scanLine(y - stripTop_), pictureRow_(y), rowBytes);
     QPainter painter(&strip_);
     drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_);
 }
