@@ -46,7 +46,7 @@ done
 [ -n "$xvfb_pid" ] || { echo "no Xvfb display could be started (see $work/xvfb.log)" >&2; exit 2; }
 export DISPLAY=":$n"
 
-scenarios=(first_start restore batch batch_failures no_settings_write menu_keys inscription)
+scenarios=(first_start restore batch batch_failures no_settings_write menu_keys inscription window_answers)
 passed=0
 failed=0
 for name in "${scenarios[@]}"; do
