@@ -9,7 +9,7 @@ namespace vm {
 // Publishes the decoder's progress to the reader.
 class DecodingPicture::Progress : public DecodeObserver {
 public:
-    explicit Progress(DecodingPicture& owner) : owner_(owner) {}
+    Progress(DecodingPicture& owner, bool streamed) : owner_(owner), streamed_(streamed) {}
 
     void pictureAllocated(const QImage& picture, bool axesSwapped) override {
         const std::lock_guard lock(owner_.mutex_);
@@ -28,10 +28,9 @@ public:
         return !owner_.abandoned_;
     }
 
-    bool streamed_ = false;
-
 private:
     DecodingPicture& owner_;
+    bool streamed_;
 };
 
 DecodingPicture::DecodingPicture(PictureFile file, int orientation, std::function<void()> pace)
@@ -50,8 +49,7 @@ DecodingPicture::~DecodingPicture() {
 }
 
 void DecodingPicture::decode(const PictureFile& file, int orientation) {
-    Progress progress(*this);
-    progress.streamed_ = streams_;
+    Progress progress(*this, streams_);
     DecodedPicture picture;
     std::optional<QString> error;
     try {

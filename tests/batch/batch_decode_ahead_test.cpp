@@ -17,7 +17,7 @@ protected:
 
     // A photograph 40 x 20 as stored, meant to be seen turned a quarter: 20 x 40.
     QString turnedPhoto(const QString& name) {
-        const QString path = source(name, 40, 20);
+        QString path = source(name, 40, 20);
         ExifFields exif;
         exif.orientation = 6;
         writeBytes(path, withMarkers(readBytes(path), {{0xE1, exifPayload(exif)}}));
