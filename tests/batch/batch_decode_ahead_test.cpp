@@ -8,9 +8,9 @@ namespace {
 // Pictures that do not stream their rows (bitmaps, and photographs turned upright) decode the
 // next entry while they encode. Whatever the person changes between two pictures, each output
 // is still the picture its entry names, turned as the choice at its start says.
-class BatchDecodeAheadTest : public BatchTest {
+class BatchPipelineDecodeAheadTest : public BatchTest {
 protected:
-    BatchDecodeAheadTest() {
+    BatchPipelineDecodeAheadTest() {
         for (char letter = 'a'; letter <= 'e'; ++letter)
             bitmaps_ << source(QChar(letter) + QStringLiteral(".bmp"), 10 * (letter - 'a' + 1));
     }
@@ -27,7 +27,7 @@ protected:
     QStringList bitmaps_;
 };
 
-TEST_F(BatchDecodeAheadTest, EntryChangedBeforeItsTurnIsWrittenAsTheListSays) {
+TEST_F(BatchPipelineDecodeAheadTest, EntryChangedBeforeItsTurnIsWrittenAsTheListSays) {
     const struct {
         const char* what;
         std::function<void()> act;
@@ -63,7 +63,7 @@ TEST_F(BatchDecodeAheadTest, EntryChangedBeforeItsTurnIsWrittenAsTheListSays) {
     }
 }
 
-TEST_F(BatchDecodeAheadTest, TurningChangedBeforeAPictureStartsAppliesToIt) {
+TEST_F(BatchPipelineDecodeAheadTest, TurningChangedBeforeAPictureStartsAppliesToIt) {
     setList({turnedPhoto(QStringLiteral("a.jpg")), turnedPhoto(QStringLiteral("b.jpg")),
              turnedPhoto(QStringLiteral("c.jpg"))},
             0);
