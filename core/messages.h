@@ -111,7 +111,6 @@ inline const QString kNoRightToWriteInFolder = QStringLiteral("нет прав �
 inline const QString kFolderMissing = QStringLiteral("папки, в которую записывается файл, нет");
 
 // What stops a stamped picture from being made.
-inline const QString kNoPictureShown = QStringLiteral("нет картинки — рамка «Изображение» пуста");
 inline const QString kJpegEncoderFailed = QStringLiteral("сбой при сжатии в JPEG");
 inline QString jpegCannotHold(int width, int height) {
     return QStringLiteral(
