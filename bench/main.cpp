@@ -35,7 +35,7 @@ void printUsage() {
     std::printf(
         "usage: vistamark_bench [--runs=N] [--copies=N] [--sizes=WxH,...] [--convert=PATH] [--cases=...]\n"
         "  --runs     repetitions of every measurement, interleaved (default 5)\n"
-        "  --copies   pictures per size in the batch run (default 4, at least 2)\n"
+        "  --copies   pictures per size in the batch run (default 4, at least 2; twice as many for extras)\n"
         "  --sizes    picture sizes (default 4240x2832,6000x4000)\n"
         "  --convert  ImageMagick's convert (default /usr/bin/convert)\n"
         "  --cases    stamping, extras or both, comma-separated (default stamping,extras)\n");
@@ -144,9 +144,12 @@ SizeReport measureSize(const Options& options, const QString& work, QSize size) 
 ExtrasReport measureExtras(const Options& options, const QString& work, QSize size) {
     const QString folder = work + QStringLiteral("/%1x%2-camera").arg(size.width()).arg(size.height());
     std::fprintf(stderr, "%dx%d camera pictures: writing %d input pictures\n", size.width(), size.height(),
-                 options.copies);
+                 2 * options.copies);
     ExtrasReport report;
-    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies, cameraMarkers());
+    // Turned pictures cannot be encoded while they decode; each lets the next one decode while
+    // it encodes instead, which the first picture of a run has no earlier one to do. Twice the
+    // pictures keep that start from standing for a long run's cost per picture.
+    report.set = makePictureSet(folder + QStringLiteral("/in"), size, 2 * options.copies, cameraMarkers());
     for (int run = 0; run < options.runs; ++run) {
         std::fprintf(stderr, "%dx%d camera pictures: run %d of %d\n", size.width(), size.height(), run + 1,
                      options.runs);
