@@ -140,3 +140,19 @@ stamp_box() {
     [[ $box =~ ^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$ ]] && [ "${box%%x*}" -gt 0 ] || fail "no stamp found in $2 ($box)"
     echo "$box"
 }
+
+# Takes the idle window's screenshot $VM_WORK/idle.png and finds in it TOOLBAR_TOP, the toolbar
+# strip's top row.
+toolbar_found() {
+    shoot_window "$VM_WORK/idle.png"
+    # The strip ends in two dark rows, 62 rows below its top; it stretches to the right edge.
+    local dark_row
+    dark_row=$(convert "$VM_WORK/idle.png" -crop "1x200+$((WIN_W - 5))+0" +repage -depth 8 txt:- \
+        | awk -F'[,:]' '/#4D4D4D/ { print $2; exit }')
+    [ -n "$dark_row" ] && TOOLBAR_TOP=$((dark_row - 62))
+}
+
+# Prints a checksum of the pixels of REGION (WxH+X+Y) in the screenshot FILE.
+region_sum() {
+    convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}

@@ -76,14 +76,6 @@ start_and_look() {
     INK_TOP=$((INK_TOP + field_top + 2))
 }
 
-toolbar_found() {
-    shoot_window "$VM_WORK/idle.png"
-    # The strip ends in two dark rows, 62 rows below its top; it stretches to the right edge.
-    local dark_row
-    dark_row=$(convert "$VM_WORK/idle.png" -crop "1x200+$((WIN_W - 5))+0" +repage -depth 8 txt:- \
-        | awk -F'[,:]' '/#4D4D4D/ { print $2; exit }')
-    [ -n "$dark_row" ] && TOOLBAR_TOP=$((dark_row - 62))
-}
 
 # Without a window manager the pointer stays where it was put: on the preview no control lights up.
 rest_pointer() {
@@ -101,10 +93,6 @@ click_entry() {
     xdotool mousemove --window "$VM_WINDOW" 60 $((INK_TOP + INK_HEIGHT * (2 * row + 1) / (2 * count))) click 1
 }
 
-# Prints a checksum of the pixels of REGION (WxH+X+Y) in the screenshot FILE.
-region_sum() {
-    convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
-}
 slot() {
     echo "${BUTTON}x${BUTTON}+$(($1 * BUTTON))+$TOOLBAR_TOP"
 }

@@ -27,18 +27,6 @@ make_jpeg "$pics/b.jpg" 100x80 orange
 write_crlf "$app/list.txt" "$pics/a.jpg" "$pics/b.jpg"
 write_crlf "$app/settings.ini" '[Settings]' "DirPath=$out" 'Date=1' 'Level=80'
 
-toolbar_found() {
-    shoot_window "$VM_WORK/idle.png"
-    # The strip ends in two dark rows, 62 rows below its top; it stretches to the right edge.
-    local dark_row
-    dark_row=$(convert "$VM_WORK/idle.png" -crop "1x200+$((WIN_W - 5))+0" +repage -depth 8 txt:- \
-        | awk -F'[,:]' '/#4D4D4D/ { print $2; exit }')
-    [ -n "$dark_row" ] && TOOLBAR_TOP=$((dark_row - 62))
-}
-# Prints a checksum of the pixels of REGION (WxH+X+Y) in the screenshot FILE.
-region_sum() {
-    convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
-}
 # The status bar's left part, where hints stand, and the right end, where the progress bar does.
 # During a run the bar is taller, so the hint's part takes in its two rows.
 hint_region() {
