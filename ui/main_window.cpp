@@ -233,9 +233,7 @@ void MainWindow::writeMail() {
 }
 
 void MainWindow::saveStampedPictureAs() {
-    guarded([this] {
-        vm::saveStampedPictureAs(ws_, lastSave_);
-    });
+    guarded([this] { vm::saveStampedPictureAs(ws_, lastSave_); });
 }
 
 void MainWindow::addDropped(const QList<QUrl>& urls) {

@@ -59,7 +59,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-
     Workspace& ws_;
     QWidget* content_;
     PictureView* picture_;
