@@ -42,24 +42,41 @@ cmake --build "$out" --target "${targets[@]/%/_fuzz}" -j2 >/dev/null
 # may take 2 GiB more for a progressive one: the program allows that much, so the target does.
 declare -A memory=([jpeg]=6144)
 mkdir -p "$out/faults"
-faults=()
-for target in "${targets[@]}"; do
-    corpus="$out/corpus/$target"
-    log="$out/$target.log"
+# Runs one target; its lines go to $out/<target>.result, and a fault leaves $out/<target>.fault.
+fuzz_one() {
+    local target=$1 corpus="$out/corpus/$1" log="$out/$1.log"
     mkdir -p "$corpus"
-    echo "fuzz: $target for ${seconds}s"
+    rm -f "$out/$target.fault"
     # An input that takes a minute counts as a fault, as a hang would.
     if QT_QPA_PLATFORM=offscreen "$out/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=60 \
         -rss_limit_mb="${memory[$target]:-2048}" -print_final_stats=1 -artifact_prefix="$out/faults/$target-" \
         "$corpus" "fuzz/seeds/$target" 2>"$log"; then
         executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         coverage=$(grep -o 'cov: [0-9]* ft: [0-9]* corp: [^ ]*' "$log" | tail -1)
-        echo "fuzz: $target: $executions executions, $coverage"
+        echo "fuzz: $target: $executions executions, $coverage" >"$out/$target.result"
     else
-        tail -40 "$log" >&2
-        input=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
-        echo "fuzz: $target found a fault; the input is ${input:-not saved (see $log)}" >&2
-        faults+=("$target: ${input:-$log}")
+        {
+            tail -40 "$log"
+            input=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
+            echo "fuzz: $target found a fault; the input is ${input:-not saved (see $log)}"
+        } >"$out/$target.result"
+        echo "$target: ${input:-$log}" >"$out/$target.fault"
+    fi
+}
+# A target runs on each core at once.
+for target in "${targets[@]}"; do
+    while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || true; done
+    echo "fuzz: $target for ${seconds}s"
+    fuzz_one "$target" &
+done
+wait
+faults=()
+for target in "${targets[@]}"; do
+    if [[ -f $out/$target.fault ]]; then
+        cat "$out/$target.result" >&2
+        faults+=("$(cat "$out/$target.fault")")
+    else
+        cat "$out/$target.result"
     fi
 done
 if ((${#faults[@]})); then

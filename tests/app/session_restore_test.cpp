@@ -164,15 +164,15 @@ TEST_F(SessionRestoreTest, StepsAfterAFailureAreSkipped) {
     struct Case {
         const char* name;
         QByteArray image;
+        int entries;  // list entries after start
         bool listFile;
-        int entries;   // list entries after start
         bool picture;  // a picture is shown
         bool fontsRestored;
     } cases[] = {
-        {"missing list.txt", picture_.toUtf8(), false, 0, false, false},
-        {"missing picture", dir_.filePath(QStringLiteral("gone.jpg")).toUtf8(), true, 1, false, false},
-        {"picture of unknown type", path("list.txt").toUtf8(), true, 1, false, false},
-        {"no picture named", QByteArray(), true, 1, false, true},
+        {"missing list.txt", picture_.toUtf8(), 0, false, false, false},
+        {"missing picture", dir_.filePath(QStringLiteral("gone.jpg")).toUtf8(), 1, true, false, false},
+        {"picture of unknown type", path("list.txt").toUtf8(), 1, true, false, false},
+        {"no picture named", QByteArray(), 1, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@ namespace {
 // glibc's own converter is an independent witness for every byte of the upper half.
 QString iconvWindows1251(unsigned char byte) {
     iconv_t cd = iconv_open("UTF-8", "CP1251");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    EXPECT_NE(cd, iconv_t(-1));  // NOLINT(performance-no-int-to-ptr): iconv's failure value
     char in[1] = {static_cast<char>(byte)};
     char out[8] = {};
     char* inPtr = in;

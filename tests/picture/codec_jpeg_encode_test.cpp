@@ -157,7 +157,7 @@ TEST(CodecJpegEncode, MatchesReferenceEncoderWithFloatingPointDct) {
 // row in one shared buffer.
 TEST(CodecJpegEncode, UsesEachRowBeforeAskingForTheNext) {
     const QImage source = test::gradientPicture(61, 45);
-    std::vector<unsigned char> shared(61 * 4);
+    std::vector<unsigned char> shared(std::size_t{61} * 4);
     std::vector<int> asked;
     const CanvasRows oneBuffer{61, 45, [&](int y) {
                                    asked.push_back(y);

@@ -10,22 +10,22 @@ namespace {
 TEST(PictureTypes, EveryPlaceReadsANameFromTheSameTable) {
     struct Case {
         const char* path;
+        PictureFormat format;  // when known
         bool known;
-        PictureFormat format;
         bool addable;
         bool inFolder;
     };
     const Case cases[] = {
-        {"/p/a.jpg", true, PictureFormat::Jpeg, true, true},
-        {"/p/B.JPG", true, PictureFormat::Jpeg, true, true},
-        {"/p/c.Jpeg", true, PictureFormat::Jpeg, true, false},
-        {"/p/d.BMP", true, PictureFormat::Bmp, true, false},
-        {"/p/e.ico", true, PictureFormat::Ico, false, false},
-        {"/p/f.png", false, PictureFormat::Jpeg, false, false},
-        {"/p/jpg", false, PictureFormat::Jpeg, false, false},
-        {"/p.jpg/g", false, PictureFormat::Jpeg, false, false},
-        {"/p/h.jpg.txt", false, PictureFormat::Jpeg, false, false},
-        {"/p/i.jpgx", false, PictureFormat::Jpeg, false, false},
+        {"/p/a.jpg", PictureFormat::Jpeg, true, true, true},
+        {"/p/B.JPG", PictureFormat::Jpeg, true, true, true},
+        {"/p/c.Jpeg", PictureFormat::Jpeg, true, true, false},
+        {"/p/d.BMP", PictureFormat::Bmp, true, true, false},
+        {"/p/e.ico", PictureFormat::Ico, true, false, false},
+        {"/p/f.png", PictureFormat::Jpeg, false, false, false},
+        {"/p/jpg", PictureFormat::Jpeg, false, false, false},
+        {"/p.jpg/g", PictureFormat::Jpeg, false, false, false},
+        {"/p/h.jpg.txt", PictureFormat::Jpeg, false, false, false},
+        {"/p/i.jpgx", PictureFormat::Jpeg, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -24,7 +24,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     QString makeFile(const QString& name) {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
@@ -72,7 +72,7 @@ TEST_F(FileTimeTest, KeepsTheSecondWithinTheYears1980To2107) {
         {"first moment of 1980", localSeconds(1980, 1, 1, 0, 0, 0), 0, QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0))},
         {"last second of 1979", localSeconds(1979, 12, 31, 23, 59, 59), 0, std::nullopt},
         {"1970", 0, 0, std::nullopt},
-        {"before 1970", -86400 * 365, 0, std::nullopt},
+        {"before 1970", qint64{-86400} * 365, 0, std::nullopt},
     };
     checkTimes(cases);
 }

@@ -69,9 +69,10 @@ public:
         lastFontInitial = initial;
         lastFontSample = sample;
         if (fonts.empty()) return std::nullopt;
+        // A copy: GCC 12 at -O3 takes a move of it for a read of uninitialised memory.
         const std::optional<FontChoice> choice = fonts.front();
         fonts.pop_front();
-        return choice;
+        return choice;  // NOLINT(performance-no-automatic-move)
     }
 
 private:
