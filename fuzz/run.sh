@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UBSan; CMake option VM_FUZZ)
-# into build-fuzz/ and runs each for a while on a corpus in build-fuzz/corpus/<target>/, seeded
+# into build-fuzz/ (or $FUZZ_BUILD_DIR, taken as it is when already configured with VM_FUZZ) and
+# runs each for a while on a corpus in build-fuzz/corpus/<target>/, seeded
 # from fuzz/seeds/<target>/. Prints each target's executions and final coverage; fails when a
 # target finds a fault, naming the input, which is kept in build-fuzz/faults/.
 #   bash fuzz/run.sh [--seconds=N] [--only=TARGET]   (default 60 seconds a target, every target)
@@ -29,12 +30,15 @@ if [[ -n $only ]]; then
 fi
 
 out=${FUZZ_BUILD_DIR:-build-fuzz}
-# Debug keeps Qt's own checks on (the bounds of string views, lists and arrays in its inline
-# code); -O1 keeps the targets fast.
-if ! configured=$(cmake -S . -B "$out" -DVM_FUZZ=ON -DVM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DBUILD_TESTING=OFF 2>&1); then
-    echo "$configured" >&2
-    exit 1
+# A build folder configured with VM_FUZZ already (the test command's sanitizer build) is used as
+# it is. Otherwise: Debug keeps Qt's own checks on (the bounds of string views, lists and arrays
+# in its inline code); -O1 keeps the targets fast.
+if ! grep -qs '^VM_FUZZ:BOOL=ON$' "$out/CMakeCache.txt"; then
+    if ! configured=$(cmake -S . -B "$out" -DVM_FUZZ=ON -DVM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DBUILD_TESTING=OFF 2>&1); then
+        echo "$configured" >&2
+        exit 1
+    fi
 fi
 cmake --build "$out" --target "${targets[@]/%/_fuzz}" -j2 >/dev/null
 

@@ -54,9 +54,12 @@ begin_lane tests
 (cd "${BUILD_DIR:-build}" && ctest --output-on-failure -j2)
 end_lane
 
+# clang's sanitizers, with the fuzz targets built in the same folder for the fuzz lane.
 sanitized=${SANITIZE_BUILD_DIR:-build-sanitize}
 begin_lane "sanitizer build"
-BUILD_DIR=$sanitized CMAKE_BUILD_TYPE=Debug EXTRA_CMAKE_ARGS="-DVM_SANITIZE=ON $werror" bash scripts/build.sh
+BUILD_DIR=$sanitized CMAKE_BUILD_TYPE=Debug \
+    EXTRA_CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVM_SANITIZE=ON -DVM_FUZZ=ON $werror" \
+    bash scripts/build.sh
 end_lane
 begin_lane "sanitizer tests"
 (cd "$sanitized" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -64,24 +67,21 @@ begin_lane "sanitizer tests"
 end_lane
 
 # The tests that hand a picture's rows from the decoding thread to the encoding one, and those of
-# the run that stamps pictures off the window thread. Tests that start other processes stay out:
-# ThreadSanitizer cannot follow a fork of a threaded process.
+# the run that stamps pictures off the window thread, in a program of their own: ThreadSanitizer
+# cannot follow the other tests that start processes from a threaded one.
 threaded=${TSAN_BUILD_DIR:-build-tsan}
 begin_lane "thread build"
-cmake -S . -B "$threaded" -DCMAKE_BUILD_TYPE=Debug -DVM_TSAN=ON $werror >/dev/null
-cmake --build "$threaded" -j"$(nproc)" --target test_picture test_stamp test_batch
+cmake -S . -B "$threaded" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=Debug -DVM_TSAN=ON \
+    $werror >/dev/null
+cmake --build "$threaded" -j"$(nproc)" --target test_threads
 end_lane
 begin_lane "thread tests"
-for suite in picture:'*Pipeline*' stamp:'*Pipeline*' batch:'*'; do
-    # ThreadSanitizer needs the fixed memory layout it was built for, which address-space
-    # randomisation on newer kernels breaks.
-    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=Europe/Moscow TSAN_OPTIONS=halt_on_error=1 \
-        setarch "$(uname -m)" -R "$threaded/tests/test_${suite%%:*}" --gtest_filter="${suite#*:}" --gtest_brief=1
-done
+# ThreadSanitizer needs the fixed memory layout it was built for, which address-space
+# randomisation on newer kernels breaks.
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=Europe/Moscow TSAN_OPTIONS=halt_on_error=1 \
+    setarch "$(uname -m)" -R "$threaded/tests/test_threads" --gtest_brief=1
 end_lane
 
-if [[ -x fuzz/run.sh ]]; then
-    begin_lane fuzz
-    bash fuzz/run.sh --seconds="${FUZZ_SECONDS:-20}"
-    end_lane
-fi
+begin_lane fuzz
+FUZZ_BUILD_DIR=$sanitized bash fuzz/run.sh --seconds="${FUZZ_SECONDS:-20}"
+end_lane

@@ -333,8 +333,16 @@ TEST(CodecJpegDecode, WholePicturesOfLittleDataStillOpen) {
 // A load takes the picture and what libjpeg needs besides: a few rows for a single-scan picture,
 // every coefficient (two bytes a sample) for a multi-scan one, which libjpeg must hold until its
 // last scan.
-TEST(CodecJpegDecode, MemoryStaysWithinItsBound) {
+// GCC names an AddressSanitizer build with a macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VM_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VM_ADDRESS_SANITIZER
+#endif
+#endif
+TEST(CodecJpegDecode, MemoryStaysWithinItsBound) {
+#if defined(VM_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer's own bookkeeping grows with every allocation";
 #endif
     const QImage source = gradientPicture(2048, 2048);
