@@ -1,14 +1,59 @@
 #include "stamp/stamp_painter.h"
 
+#include "stamp/stamp_look.h"
+
 #include <QFontMetrics>
+#include <QPainterPath>
+#include <QRect>
 
 namespace vm {
 
-void drawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font) {
+namespace {
+
+void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QString& text, const StampFont& font,
+                 StampBacking backing) {
+    const QColor color = backingColor(font.color);
+    const int width = backingWidth(font.font);
+    switch (backing) {
+        case StampBacking::None:
+            return;
+        case StampBacking::Outline: {
+            // Half the pen lies under the letters drawn over it; the other half rings them.
+            QPainterPath letters;
+            letters.addText(baseline, font.font, text);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.strokePath(letters, QPen(color, 2.0 * width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.restore();
+            return;
+        }
+        case StampBacking::Shadow:
+            painter.setPen(color);
+            painter.drawText(baseline + QPointF(width, width), text);
+            return;
+        case StampBacking::Box: {
+            // Trailing blanks print nothing, so the box ends with the last letter.
+            const QFontMetrics metrics(font.font);
+            QString printed = text;
+            while (!printed.isEmpty() && printed.back().isSpace()) printed.chop(1);
+            if (printed.isEmpty()) return;
+            const QRect line(topLeft, QSize(metrics.horizontalAdvance(printed), metrics.height()));
+            painter.fillRect(line.marginsAdded(backingReach(font.font, backing)), color);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void drawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font,
+                   StampBacking backing) {
     painter.setFont(font.font);
-    painter.setPen(font.color);
     const QFontMetrics metrics(font.font);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    const QPointF baseline(topLeft.x(), topLeft.y() + metrics.ascent());
+    drawBacking(painter, topLeft, baseline, text, font, backing);
+    painter.setPen(font.color);
+    painter.drawText(baseline, text);
 }
 
 }  // namespace vm
