@@ -18,10 +18,13 @@ void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QStr
         case StampBacking::None:
             return;
         case StampBacking::Outline: {
-            // Half the pen lies under the letters drawn over it; the other half rings them.
+            // Half the pen lies under the letters drawn over it; the other half rings them. The
+            // outline is worked out from the cell's corner, so that its shape does not depend on
+            // where the cell stands, over the preview or on an output's strip.
             QPainterPath letters;
-            letters.addText(baseline, font.font, text);
+            letters.addText(QPointF(0, baseline.y() - topLeft.y()), font.font, text);
             painter.save();
+            painter.translate(topLeft);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.strokePath(letters, QPen(color, 2.0 * width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.restore();
