@@ -18,7 +18,8 @@ void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QStr
         case StampBacking::None:
             return;
         case StampBacking::Outline: {
-            // Half the pen lies under the letters drawn over it; the other half rings them. The
+            // Half the pen lies under the letters drawn over it; the other half rings them.
+            // Bevelled corners cost about half what round ones do and look much the same. The
             // outline is worked out from the cell's corner, so that its shape does not depend on
             // where the cell stands, over the preview or on an output's strip.
             QPainterPath letters;
@@ -26,7 +27,7 @@ void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QStr
             painter.save();
             painter.translate(topLeft);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.strokePath(letters, QPen(color, 2.0 * width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.strokePath(letters, QPen(color, 2.0 * width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
             painter.restore();
             return;
         }
