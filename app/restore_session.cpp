@@ -6,6 +6,7 @@
 #include "core/program_files.h"
 #include "core/settings_file.h"
 #include "stamp/stamp_date.h"
+#include "stamp/stamp_look.h"
 #include "stamp/stamp_recipe.h"
 #include "stamp/stamp_text.h"
 #include "ui/main_window.h"
@@ -99,6 +100,10 @@ void restoreSession(MainWindow& window, const QString& programFolder) {
         const QString levelText = stored.session.level;
         stored.session.level = ws.session.level;
         ws.session = stored.session;
+        // A stamp whose size follows the picture stands where it stood on the last one, in
+        // proportion, from here on whatever picture is shown.
+        ws.placement.setLook(lookOf(ws.session));
+        ws.placement.setRoomFractions(QPointF(stored.stampAcross, stored.stampDown) / kStampPlaceScale);
         if (!levelText.isEmpty()) {
             const int level = parseInteger(levelText).value_or(0);
             ws.session.level = level > 100 ? QStringLiteral("100") : QString::number(level);

@@ -12,6 +12,9 @@ void saveSession(MainWindow& window) {
     current.session = ws.session;
     current.labelLeft = ws.label.labelLeft();
     current.labelTop = ws.label.labelTop();
+    const QPointF fractions = ws.placement.roomFractions() * kStampPlaceScale;
+    current.stampAcross = qRound(fractions.x());
+    current.stampDown = qRound(fractions.y());
     // The styles the font dialog would open with, which is what the user last confirmed.
     current.bold = ws.dialogFont.font.bold();
     current.italic = ws.dialogFont.font.italic();

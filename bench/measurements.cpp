@@ -10,6 +10,7 @@
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
+#include "stamp/stamp_look.h"
 #include "stamp/stamp_painter.h"
 #include "stamp/stamp_picture.h"
 #include "ui/main_window.h"
@@ -52,13 +53,19 @@ void setUpStamp(SessionState& session, StampLabel& label, StampPlacement& placem
     label.setLabelTop(kStampTop);
 }
 
-void expectStamp(const StampLabel& label) {
-    if (label.text() != kStampText || label.labelLeft() != kStampLeft)
+// The stamp said what it should where it should. One whose size follows the picture stands in
+// the picture's bottom-right corner instead.
+void expectStamp(const StampLabel& label, QSize picture) {
+    const QPoint corner = label.look().followsPicture()
+                              ? QPoint(picture.width() - label.width() - label.backingReach().right(),
+                                       picture.height() - label.size().height() - label.backingReach().bottom())
+                              : QPoint(kStampLeft, label.labelTop());
+    if (label.text() != kStampText || QPoint(label.labelLeft(), label.labelTop()) != corner)
         throw std::runtime_error(QStringLiteral("the program stamped \"%1\" at x %2, not \"%3\" at x %4")
                                      .arg(label.text())
                                      .arg(label.labelLeft())
                                      .arg(kStampText)
-                                     .arg(kStampLeft)
+                                     .arg(corner.x())
                                      .toStdString());
 }
 
@@ -101,7 +108,7 @@ ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder) 
 
         label.setText(stamped.text);
         placement.show(stamped.place);
-        expectStamp(label);
+        expectStamp(label, set.size);
         return timing;
     });
 }
@@ -154,6 +161,10 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool e
             ws.session.upright = true;
             ws.session.keepMetadata = true;
             ws.session.keepFileTime = true;
+            ws.session.stampHeight = kStampHeightPercent;
+            ws.session.backing = StampBacking::Outline;
+            ws.placement.setLook(lookOf(ws.session));
+            ws.placement.setRoomFractions({1.0, 1.0});
         }
         // Upright, the camera pictures are as wide as they are stored tall.
         const bool quarterTurned = extras && (kCameraOrientation >= 5);
@@ -183,7 +194,7 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool e
                  QFileInfo(output).lastModified() != photoTime()))
                 throw std::runtime_error("the batch run kept too little in " + output.toStdString());
         }
-        expectStamp(ws.label);
+        expectStamp(ws.label, ws.preview.size());
         const double pictures = static_cast<double>(set.paths.size());
         return Timing{timing.seconds / pictures, timing.cpuSeconds / pictures};
     });

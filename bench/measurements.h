@@ -33,7 +33,8 @@ ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, co
 // The program's batch run in its main window over the set's folder, added to the list as a
 // person adds it; the seconds of StartBatch per picture. extras: with every extra option on
 // (the capture date, upright pictures turned by kCameraOrientation, kept metadata and file
-// time); all of them off otherwise.
+// time, the stamp's digits kStampHeightPercent of each picture, outlined, in its bottom-right
+// corner); all of them off otherwise.
 ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool extras = false);
 
 }  // namespace vm::bench

@@ -21,6 +21,9 @@ inline constexpr int kStampTop = 40;
 // ImageMagick places text by its baseline: the label's top plus the stamp font's ascent.
 inline constexpr int kStampBaseline = 52;
 inline constexpr int kStampPixelHeight = 11;
+// With the extra options on, the stamp's digits are this percentage of the shorter side, it is
+// outlined, and it stands in the bottom-right corner.
+inline constexpr int kStampHeightPercent = 4;
 inline const QString kLevel = QStringLiteral("80");
 inline constexpr int kQuality = 80;
 inline constexpr int kInputQuality = 92;

@@ -125,6 +125,10 @@ bool IniFile::hasSection(const QString& section) const {
     return locate(linesForReading(path_), section, QString()).section >= 0;
 }
 
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    return locate(linesForReading(path_), section, key).key >= 0;
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
     return parseInteger(readString(section, key, QString())).value_or(defaultValue);
 }

@@ -29,6 +29,7 @@ public:
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
     bool hasSection(const QString& section) const;
+    bool hasKey(const QString& section, const QString& key) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);

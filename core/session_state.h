@@ -7,6 +7,13 @@ namespace vm {
 // Where the stamp's date comes from; the numbers are what settings.ini stores.
 enum class DateSource { FileTime = 0, CaptureDate = 1 };
 
+// What stands behind the stamp's letters so that they read on any picture; the numbers are
+// what settings.ini stores.
+enum class StampBacking { None = 0, Outline = 1, Shadow = 2, Box = 3 };
+
+// The largest height of the stamp's digits, as a percentage of the picture's shorter side.
+inline constexpr int kMaxStampHeight = 20;
+
 // The user's choices that the commands read and change while the program runs. The restore
 // fills them from settings.ini and the close stores them there again (core/settings_file.h).
 struct SessionState {
@@ -24,6 +31,10 @@ struct SessionState {
     bool upright = false;       // turn each picture as its EXIF orientation says
     bool keepMetadata = false;  // outputs carry the source's EXIF, XMP and ICC profile
     bool keepFileTime = false;  // outputs get their source's modification time
+    // 0: the stamp is as large as its font says. 1 to kMaxStampHeight: its digits stand that
+    // percentage of each picture's shorter side high, and its place follows each picture's size.
+    int stampHeight = 0;
+    StampBacking backing = StampBacking::None;
 };
 
 // The date code for date and time.

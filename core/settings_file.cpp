@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace vm {
@@ -51,8 +52,24 @@ const Entry kExtraFlags[] = {
     {kExtra, "KeepFileTime", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepFileTime; }}},
 };
 
+constexpr char kStampHeight[] = "StampHeight";
+constexpr char kBacking[] = "Backing";
+
+// The stamp's place while its height is on, written and read with it.
+const Entry kStampPlace[] = {
+    {kExtra, "StampAcross", NumberField{[](StoredSettings& s) -> int& { return s.stampAcross; }}},
+    {kExtra, "StampDown", NumberField{[](StoredSettings& s) -> int& { return s.stampDown; }}},
+};
+
 bool anyExtraOn(const SessionState& s) {
-    return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime;
+    return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime ||
+           s.stampHeight != 0 || s.backing != StampBacking::None;
+}
+
+// A stored number within first..last, or fallback.
+int numberWithin(const IniFile& ini, const char* key, int first, int last, int fallback) {
+    const int value = ini.readInteger(QString::fromLatin1(kExtra), QString::fromLatin1(key), fallback);
+    return value >= first && value <= last ? value : fallback;
 }
 
 QString flagText(bool on) {
@@ -89,6 +106,12 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
                                     : DateSource::FileTime;
     for (const Entry& e : kExtraFlags)
         std::get<FlagField>(e.field)(values) = ini.readBool(extra, QString::fromLatin1(e.key), false);
+    values.session.stampHeight = numberWithin(ini, kStampHeight, 0, kMaxStampHeight, 0);
+    values.session.backing = static_cast<StampBacking>(
+        numberWithin(ini, kBacking, 0, static_cast<int>(StampBacking::Box), static_cast<int>(StampBacking::None)));
+    for (const Entry& e : kStampPlace)
+        std::get<NumberField>(e.field)(values) =
+            std::clamp(ini.readInteger(extra, QString::fromLatin1(e.key), 0), 0, kStampPlaceScale);
     return values;
 }
 
@@ -113,6 +136,17 @@ void writeSettings(const QString& path, const StoredSettings& values) {
         for (const Entry& e : kExtraFlags)
             entries.append({extra, QString::fromLatin1(e.key), flagText(std::get<FlagField>(e.field)(source))});
     }
+    // Options that came later keep a file that never had them as it was.
+    const QString stampHeight = QString::fromLatin1(kStampHeight);
+    if (values.session.stampHeight != 0 || ini.hasKey(extra, stampHeight)) {
+        entries.append({extra, stampHeight, QString::number(values.session.stampHeight)});
+        for (const Entry& e : kStampPlace)
+            entries.append(
+                {extra, QString::fromLatin1(e.key), QString::number(std::get<NumberField>(e.field)(source))});
+    }
+    const QString backing = QString::fromLatin1(kBacking);
+    if (values.session.backing != StampBacking::None || ini.hasKey(extra, backing))
+        entries.append({extra, backing, QString::number(static_cast<int>(values.session.backing))});
     ini.writeEntries(entries);
 }
 

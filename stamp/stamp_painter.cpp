@@ -1,14 +1,63 @@
 #include "stamp/stamp_painter.h"
 
+#include "stamp/stamp_look.h"
+
 #include <QFontMetrics>
+#include <QPainterPath>
+#include <QRect>
 
 namespace vm {
 
-void drawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font) {
+namespace {
+
+void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QString& text, const StampFont& font,
+                 StampBacking backing) {
+    const QColor color = backingColor(font.color);
+    const int width = backingWidth(font.font);
+    switch (backing) {
+        case StampBacking::None:
+            return;
+        case StampBacking::Outline: {
+            // Half the pen lies under the letters drawn over it; the other half rings them.
+            // Bevelled corners cost about half what round ones do and look much the same. The
+            // outline is worked out from the cell's corner, so that its shape does not depend on
+            // where the cell stands, over the preview or on an output's strip.
+            QPainterPath letters;
+            letters.addText(QPointF(0, baseline.y() - topLeft.y()), font.font, text);
+            painter.save();
+            painter.translate(topLeft);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.strokePath(letters, QPen(color, 2.0 * width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+            painter.restore();
+            return;
+        }
+        case StampBacking::Shadow:
+            painter.setPen(color);
+            painter.drawText(baseline + QPointF(width, width), text);
+            return;
+        case StampBacking::Box: {
+            // Trailing blanks print nothing, so the box ends with the last letter.
+            const QFontMetrics metrics(font.font);
+            QString printed = text;
+            while (!printed.isEmpty() && printed.back().isSpace()) printed.chop(1);
+            if (printed.isEmpty()) return;
+            const QRect line(topLeft, QSize(metrics.horizontalAdvance(printed), metrics.height()));
+            painter.fillRect(line.marginsAdded(backingReach(font.font, backing)), color);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void drawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font,
+                   StampBacking backing) {
     painter.setFont(font.font);
-    painter.setPen(font.color);
     const QFontMetrics metrics(font.font);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    const QPointF baseline(topLeft.x(), topLeft.y() + metrics.ascent());
+    drawBacking(painter, topLeft, baseline, text, font, backing);
+    painter.setPen(font.color);
+    painter.drawText(baseline, text);
 }
 
 }  // namespace vm

@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <QFile>
-#include <QFontMetrics>
 
 #include <cerrno>
 #include <new>
@@ -72,10 +71,10 @@ auto fromSource(Read read) {
 }  // namespace
 
 QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
-                            int quality, const QList<JpegMarker>& markers) {
+                            int quality, const QList<JpegMarker>& markers, StampBacking backing) {
     const QSize size = fromSource([&] { return picture.size(); });
     StampedCanvas canvas(
-        size, [&](int y) { return fromSource([&] { return picture.row(y); }); }, text, font, place);
+        size, [&](int y) { return fromSource([&] { return picture.row(y); }); }, text, font, place, backing);
     return encodeJpeg(canvas.rows(), quality, markers);
 }
 
@@ -112,7 +111,7 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     StampedPicture stamped;
     stamped.text = stampLine(recipe, date.time);
     stamped.captureDateMissing = date.captureDateMissing;
-    const int textWidth = QFontMetrics(recipe.font.font).horizontalAdvance(stamped.text);
+    const StampBacking backing = recipe.look.backing;
 
     QByteArray bytes;
     if (jpeg) {
@@ -122,20 +121,23 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             if (decoderFree) decoderFree();
         }
         bytes = stampedBytes(output, [&] {
-            stamped.place = recipe.place.on(fromSource([&] { return decoding.size(); }).width(), textWidth);
+            const StampLayout layout = layOutStamp(recipe, stamped.text, fromSource([&] { return decoding.size(); }));
+            stamped.place = layout.place;
             const QList<JpegMarker> markers =
                 recipe.keepMetadata ? keptMarkers(picture.metadata, picture.orientation != 1) : QList<JpegMarker>{};
-            return stampedJpegBytes(decoding, stamped.text, recipe.font, stamped.place, *recipe.quality, markers);
+            return stampedJpegBytes(decoding, stamped.text, layout.font, stamped.place, *recipe.quality, markers,
+                                    backing);
         });
         stamped.picture = fromSource([&] { return decoding.finish(); });
     } else {
         stamped.picture = fromSource([&] { return decoding.finish(); });
         bytes = stampedBytes(output, [&] {
-            stamped.place = recipe.place.on(stamped.picture.width(), textWidth);
+            const StampLayout layout = layOutStamp(recipe, stamped.text, stamped.picture.size());
+            stamped.place = layout.place;
             UprightRows upright(stamped.picture);
             StampedCanvas canvas(
-                stamped.picture.size(), [&](int y) { return upright.row(y); }, stamped.text, recipe.font,
-                stamped.place);
+                stamped.picture.size(), [&](int y) { return upright.row(y); }, stamped.text, layout.font, stamped.place,
+                backing);
             return encodeBmp(canvas.rows());
         });
     }

@@ -24,7 +24,8 @@ namespace vm {
 enum class OutputKind { Jpeg, Bmp };
 
 // What was stamped: the picture as decoded (upright, without the stamp), so that the window
-// shows it without decoding it again, and the stamp's line and corner on it.
+// shows it without decoding it again, and the stamp's line and the corner of its text cell on
+// it.
 struct StampedPicture {
     DecodedPicture picture;
     QString text;
@@ -68,10 +69,12 @@ StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, co
 StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const std::function<void()>& decoderFree = {});
 
-// The JPEG bytes of a picture that is still decoding, with text burnt in at place: the
-// encoder takes each row as soon as the decoder has written it. Errors of the picture are
-// thrown as PictureUnreadable. Written by stampPicture; given a paced decoder by tests.
+// The JPEG bytes of a picture that is still decoding, with text and its backing burnt in at
+// place: the encoder takes each row as soon as the decoder has written it. Errors of the
+// picture are thrown as PictureUnreadable. Written by stampPicture; given a paced decoder by
+// tests.
 QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
-                            int quality, const QList<JpegMarker>& markers = {});
+                            int quality, const QList<JpegMarker>& markers = {},
+                            StampBacking backing = StampBacking::None);
 
 }  // namespace vm

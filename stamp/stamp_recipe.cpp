@@ -3,32 +3,12 @@
 #include "core/integer_syntax.h"
 #include "stamp/stamp_text.h"
 
-#include <cmath>
-#include <limits>
+#include <QFontMetrics>
 
 namespace vm {
 
-namespace {
-
-int roundHalfToEven(double value) {
-    // nearbyint follows the default rounding mode, which is to nearest with ties to even.
-    const double rounded = std::nearbyint(value);
-    if (!(rounded > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (!(rounded < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(rounded);
-}
-
-}  // namespace
-
 DateFormat dateFormatOf(const QString& code) {
     return code == kDateAndTime ? DateFormat::DateAndTime : DateFormat::DateOnly;
-}
-
-QPoint StampPlace::on(int pictureWidth, int stampWidth) const {
-    if (!leftRatio) return {left, top};
-    int x = roundHalfToEven(static_cast<double>(pictureWidth) * *leftRatio);
-    if (static_cast<long long>(x) + stampWidth > pictureWidth) x = pictureWidth - stampWidth;
-    return {x, top};
 }
 
 std::optional<int> jpegQualityFromLevel(const QString& level) {
@@ -44,6 +24,7 @@ StampRecipe recipeFromSession(const SessionState& session, const RegionalFormat&
     recipe.inscription = session.text;
     recipe.regional = regional;
     recipe.font = font;
+    recipe.look = lookOf(session);
     recipe.place = place;
     recipe.quality = jpegQualityFromLevel(session.level);
     recipe.level = session.level;
@@ -52,6 +33,16 @@ StampRecipe recipeFromSession(const SessionState& session, const RegionalFormat&
     recipe.keepMetadata = session.keepMetadata;
     recipe.keepFileTime = session.keepFileTime;
     return recipe;
+}
+
+StampLayout layOutStamp(const StampRecipe& recipe, const QString& text, QSize picture) {
+    StampLayout layout{fontForPicture(recipe.font, recipe.look, picture), {}};
+    const QFontMetrics metrics(layout.font.font);
+    StampPlace place = recipe.place;
+    if (!recipe.look.followsPicture()) place.roomFractions.reset();
+    layout.place = place.on(picture, {metrics.horizontalAdvance(text), metrics.height()},
+                            backingReach(layout.font.font, recipe.look.backing));
+    return layout;
 }
 
 QString stampLine(const StampRecipe& recipe, const std::optional<QDateTime>& time) {

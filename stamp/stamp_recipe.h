@@ -3,8 +3,11 @@
 #include "core/session_state.h"
 #include "stamp/regional_format.h"
 #include "stamp/stamp_font.h"
+#include "stamp/stamp_look.h"
+#include "stamp/stamp_place.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -16,20 +19,6 @@ enum class DateFormat { DateAndTime, DateOnly };
 // The stored date code: kDateAndTime for date and time, anything else for the date alone.
 DateFormat dateFormatOf(const QString& code);
 
-// Where the stamp's top-left corner stands on a picture, in the picture's own pixels.
-struct StampPlace {
-    int left = 0;
-    int top = 0;
-    // When set, every picture gets the stamp at this fraction of its own width instead of at
-    // left, so that pictures of other widths get it at the same place.
-    std::optional<double> leftRatio;
-
-    // The corner on a picture this wide, for a stamp this wide. A fraction of the width is
-    // rounded half to even and pulled back left so that the stamp does not cross the picture's
-    // right edge.
-    QPoint on(int pictureWidth, int stampWidth) const;
-};
-
 // Everything that decides how a picture is stamped and written, taken from the session's
 // choices when a picture starts, so that a change made while it is being stamped applies to
 // the next one.
@@ -38,7 +27,8 @@ struct StampRecipe {
     QString inscription;
     RegionalFormat regional;
     StampFont font = StampFont::standard();  // face, pixel height, style and colour
-    StampPlace place;
+    StampLook look;                          // the digits' height on each picture and the backing
+    StampPlace place;                        // its room fractions count only while the look's height is on
     // What libjpeg is given: the low 8 bits of the stored level, or nothing when the level is
     // not a whole number, and then no JPEG can be written; level is the stored text.
     std::optional<int> quality = 80;
@@ -56,6 +46,14 @@ std::optional<int> jpegQualityFromLevel(const QString& level);
 // The session's choices with the stamp's font and place.
 StampRecipe recipeFromSession(const SessionState& session, const RegionalFormat& regional, const StampFont& font,
                               StampPlace place);
+
+// The stamp as a recipe lays it on a picture of this size: the font at the pixel size it is
+// drawn in, and the corner of the text cell.
+struct StampLayout {
+    StampFont font;
+    QPoint place;
+};
+StampLayout layOutStamp(const StampRecipe& recipe, const QString& text, QSize picture);
 
 // The stamp's line for a picture of this time: the date (and time), a blank, the inscription.
 QString stampLine(const StampRecipe& recipe, const std::optional<QDateTime>& time);

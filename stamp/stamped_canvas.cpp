@@ -12,11 +12,17 @@
 namespace vm {
 
 StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text,
-                             StampFont font, QPoint place)
-    : size_(size), pictureRow_(std::move(pictureRow)), text_(std::move(text)), font_(std::move(font)), place_(place) {
+                             StampFont font, QPoint place, StampBacking backing)
+    : size_(size),
+      pictureRow_(std::move(pictureRow)),
+      text_(std::move(text)),
+      font_(std::move(font)),
+      place_(place),
+      backing_(backing) {
     if (text_.isEmpty()) return;
     const int textHeight = QFontMetrics(font_.font).height();
-    // Some glyphs reach past their cell (accents, italic overhang); give them a cell of room.
+    // Some glyphs reach past their cell (accents, italic overhang); give them a cell of room,
+    // which holds any backing too: that reaches a fraction of the letters' height.
     const long long top = std::max<long long>(0, static_cast<long long>(place_.y()) - textHeight);
     const long long bottom = std::min<long long>(size_.height(), static_cast<long long>(place_.y()) + 2LL * textHeight);
     if (top >= bottom) return;
@@ -31,7 +37,7 @@ void StampedCanvas::drawStrip() {
     for (int y = stripTop_; y < stripBottom_; ++y)
         std::memcpy(strip_.scanLine(y - stripTop_), pictureRow_(y), rowBytes);
     QPainter painter(&strip_);
-    drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_);
+    drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_, backing_);
 }
 
 const unsigned char* StampedCanvas::row(int y) {

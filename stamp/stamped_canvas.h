@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session_state.h"
 #include "picture/canvas_rows.h"
 #include "stamp/stamp_font.h"
 
@@ -11,8 +12,8 @@
 
 namespace vm {
 
-// A picture as an output holds it: its own rows with the stamp text burnt in, its top-left
-// corner at place. Only the rows the text can touch are copied and drawn on, once the encoder
+// A picture as an output holds it: its own rows with the stamp text and its backing burnt in,
+// the text cell's top-left corner at place. Only the rows the text can touch are copied and drawn on, once the encoder
 // comes to them; every other row is handed on as the picture gives it, so a large picture is
 // never held twice and can still be decoding while its first rows are encoded.
 class StampedCanvas {
@@ -20,7 +21,7 @@ public:
     // pictureRow gives the picture's rows, each valid until the next call, and is asked for
     // them top to bottom.
     StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text, StampFont font,
-                  QPoint place);
+                  QPoint place, StampBacking backing = StampBacking::None);
 
     // Rows to be asked for top to bottom, as an encoder does.
     CanvasRows rows();
@@ -34,6 +35,7 @@ private:
     QString text_;
     StampFont font_;
     QPoint place_;
+    StampBacking backing_;
     int stripTop_ = 0;
     int stripBottom_ = 0;  // no strip when it equals stripTop_
     QImage strip_;         // rows stripTop_ .. stripBottom_ - 1 with the stamp, once drawn

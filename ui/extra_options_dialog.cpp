@@ -1,16 +1,28 @@
 #include "ui/extra_options_dialog.h"
 
 #include "list/list_commands.h"
+#include "stamp/placement.h"
+#include "stamp/stamp_look.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace vm {
 
+namespace {
+
+// The height the field offers while the option is off: large enough to read on a print.
+constexpr int kSuggestedStampHeight = 4;
+
+}  // namespace
+
 ExtraOptionsDialog::ExtraOptionsDialog(Workspace& ws, QWidget* parent)
-    : FixedDialog(parent, Kind::ToolWindow, QStringLiteral("Дополнительно..."), {300, 178}, 5), ws_(ws) {
+    : FixedDialog(parent, Kind::ToolWindow, QStringLiteral("Дополнительно..."), {300, 232}, 5), ws_(ws) {
     const QFont tahoma = designFont(QStringLiteral("Tahoma"), 8);
 
     auto* source = place(new QGroupBox(QStringLiteral("Дата на снимке"), clientArea()), 4, 2, 292, 64);
@@ -24,7 +36,19 @@ ExtraOptionsDialog::ExtraOptionsDialog(Workspace& ws, QWidget* parent)
     keepFileTime_ =
         place(new QCheckBox(QStringLiteral("Сохранять время изменения файла"), clientArea()), 14, 118, 282, 17);
 
-    apply_ = place(makeButton(QStringLiteral("Применить")), 184, 146, 112, 25);
+    heightOn_ = place(new QCheckBox(QStringLiteral("Высота цифр, % меньшей стороны:"), clientArea()), 14, 142, 222, 17);
+    height_ = place(new QSpinBox(clientArea()), 240, 140, 56, 21);
+    height_->setRange(1, kMaxStampHeight);
+    height_->setEnabled(false);
+    connect(heightOn_, &QCheckBox::toggled, height_, &QSpinBox::setEnabled);
+
+    placeLabel(new QLabel(QStringLiteral("Фон под датой:"), clientArea()), 14, 171, 120, 13);
+    backing_ = place(new QComboBox(clientArea()), 140, 167, 156, 21);
+    // In the order of the stored numbers.
+    backing_->addItems(
+        {QStringLiteral("Нет"), QStringLiteral("Контур"), QStringLiteral("Тень"), QStringLiteral("Плашка")});
+
+    apply_ = place(makeButton(QStringLiteral("Применить")), 184, 200, 112, 25);
     apply_->setFont(tahoma);
     apply_->setCursor(Qt::PointingHandCursor);
     connect(apply_, &QPushButton::clicked, this, &ExtraOptionsDialog::apply);
@@ -36,6 +60,9 @@ void ExtraOptionsDialog::showModal() {
     upright_->setChecked(s.upright);
     keepMetadata_->setChecked(s.keepMetadata);
     keepFileTime_->setChecked(s.keepFileTime);
+    heightOn_->setChecked(s.stampHeight > 0);
+    height_->setValue(s.stampHeight > 0 ? s.stampHeight : kSuggestedStampHeight);
+    backing_->setCurrentIndex(static_cast<int>(s.backing));
     runModal();
 }
 
@@ -45,7 +72,10 @@ void ExtraOptionsDialog::apply() {
     s.upright = upright_->isChecked();
     s.keepMetadata = keepMetadata_->isChecked();
     s.keepFileTime = keepFileTime_->isChecked();
+    s.stampHeight = heightOn_->isChecked() ? height_->value() : 0;
+    s.backing = static_cast<StampBacking>(backing_->currentIndex());
     accept();
+    ws_.placement.setLook(lookOf(s));
     reshowCurrentPicture(ws_);
 }
 

@@ -4,13 +4,16 @@
 #include "ui/fixed_dialog.h"
 
 class QCheckBox;
+class QComboBox;
 class QRadioButton;
+class QSpinBox;
 
 namespace vm {
 
 // "Дополнительно...": where the stamp's date comes from, upright pictures, kept metadata and
-// kept file times. Every opening starts from the session; only "Применить" stores the choice,
-// and then the shown picture and its stamp follow it at once.
+// kept file times, the stamp's height relative to each picture and its backing. Every opening
+// starts from the session; only "Применить" stores the choice, and then the shown picture and
+// its stamp follow it at once.
 class ExtraOptionsDialog : public FixedDialog {
     Q_OBJECT
 public:
@@ -24,6 +27,9 @@ public:
     QCheckBox* uprightBox() const { return upright_; }
     QCheckBox* keepMetadataBox() const { return keepMetadata_; }
     QCheckBox* keepFileTimeBox() const { return keepFileTime_; }
+    QCheckBox* stampHeightBox() const { return heightOn_; }
+    QSpinBox* stampHeightField() const { return height_; }
+    QComboBox* backingChoice() const { return backing_; }
     QPushButton* applyButton() const { return apply_; }
 
 private:
@@ -35,6 +41,9 @@ private:
     QCheckBox* upright_;
     QCheckBox* keepMetadata_;
     QCheckBox* keepFileTime_;
+    QCheckBox* heightOn_;
+    QSpinBox* height_;
+    QComboBox* backing_;
     QPushButton* apply_;
 };
 

@@ -50,7 +50,8 @@ StampLabelView::StampLabelView(const StampLabel& label, QWidget* parent) : QWidg
 
 void StampLabelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    drawStampText(painter, QPoint(0, 0), label_.text(), label_.font());
+    const QMargins reach = label_.backingReach();
+    drawStampText(painter, QPoint(reach.left(), reach.top()), label_.text(), label_.drawnFont(), label_.look().backing);
 }
 
 void StampLabelView::mousePressEvent(QMouseEvent* event) {
@@ -84,9 +85,11 @@ void PreviewArea::sync() {
     const auto clamp = [](qint64 v) {
         return static_cast<int>(std::clamp<qint64>(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     };
-    const QSize labelSize = ws_.label.size();
-    const int left = clamp(ws_.label.labelLeft());
-    const int top = clamp(ws_.label.labelTop());
+    // The view holds the backing too, which reaches beyond the text cell.
+    const QMargins reach = ws_.label.backingReach();
+    const QSize labelSize = ws_.label.size().grownBy(reach);
+    const int left = clamp(qint64{ws_.label.labelLeft()} - reach.left());
+    const int top = clamp(qint64{ws_.label.labelTop()} - reach.top());
     stamp_->setGeometry(QRect(QPoint(left, top), labelSize));
     stamp_->setVisible(ws_.label.isVisible());
     stamp_->raise();

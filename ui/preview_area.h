@@ -23,8 +23,8 @@ private:
     Workspace& ws_;
 };
 
-// The stamp text over the preview, transparent, sized to its text. A press on it
-// does nothing.
+// The stamp text over the preview, transparent, sized to its text and its backing. A press on
+// it does nothing.
 class StampLabelView : public QWidget {
     Q_OBJECT
 public:

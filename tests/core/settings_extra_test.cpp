@@ -100,5 +100,91 @@ TEST_F(SettingsExtraTest, HandEditedValuesAndMissingOnes) {
     }
 }
 
+// The stamp's height and its place come and go together, the backing by itself; each is written
+// only once it is on or the file has it, and the first four options come with the section.
+TEST_F(SettingsExtraTest, StampOptionsAreWrittenOnceOnOrPresent) {
+    const QByteArray firstFour = "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n";
+    struct Case {
+        const char* name;
+        QByteArray before;  // after the sixteen entries
+        void (*turnOn)(StoredSettings&);
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"height and place",
+         {},
+         [](StoredSettings& s) {
+             s.session.stampHeight = 5;
+             s.stampAcross = 10000;
+             s.stampDown = 2500;
+         },
+         "\r\n" + firstFour + "StampHeight=5\r\nStampAcross=10000\r\nStampDown=2500\r\n"},
+        {"backing",
+         {},
+         [](StoredSettings& s) { s.session.backing = StampBacking::Shadow; },
+         "\r\n" + firstFour + "Backing=2\r\n"},
+        {"both",
+         {},
+         [](StoredSettings& s) {
+             s.session.stampHeight = kMaxStampHeight;
+             s.session.backing = StampBacking::Box;
+         },
+         "\r\n" + firstFour + "StampHeight=20\r\nStampAcross=0\r\nStampDown=0\r\nBacking=3\r\n"},
+        {"a place without the height is not written", {}, [](StoredSettings& s) { s.stampAcross = 10000; }, {}},
+        {"turned off where the file has them", "\r\n[Extra]\r\nBacking=1\r\nStampHeight=4\r\n",
+         [](StoredSettings& s) { s.stampDown = 10000; },
+         "\r\n[Extra]\r\nBacking=0\r\nStampHeight=0\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\n"
+         "KeepFileTime=0\r\nStampAcross=0\r\nStampDown=10000\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (!c.before.isEmpty()) writeBytes(path(), kSixteen + c.before);
+        StoredSettings values;
+        values.session.level = "80";
+        c.turnOn(values);
+        writeSettings(path(), values);
+        EXPECT_EQ(readBytes(path()), kSixteen + c.after);
+        if (c.after.isEmpty()) continue;
+        const StoredSettings back = readSettings(path(), StoredSettings{});
+        EXPECT_EQ(back.session.stampHeight, values.session.stampHeight);
+        EXPECT_EQ(back.session.backing, values.session.backing);
+        EXPECT_EQ(back.stampAcross, values.stampAcross);
+        EXPECT_EQ(back.stampDown, values.stampDown);
+    }
+}
+
+// A hand-edited height or backing out of range is off; a place out of range is held within it.
+TEST_F(SettingsExtraTest, HandEditedStampOptions) {
+    struct Case {
+        const char* section;
+        int stampHeight;
+        StampBacking backing;
+        int across, down;
+    };
+    const Case cases[] = {
+        {"[Extra]\r\nStampHeight=20\r\nBacking=3\r\nStampAcross=5000\r\nStampDown=$10\r\n", 20, StampBacking::Box, 5000,
+         16},
+        {"[Extra]\r\nStampHeight=21\r\nBacking=4\r\nStampAcross=12000\r\nStampDown=-3\r\n", 0, StampBacking::None,
+         10000, 0},
+        {"[Extra]\r\nStampHeight=-1\r\nBacking=x\r\nStampAcross=x\r\n", 0, StampBacking::None, 0, 0},
+        {"[Extra]\r\nstampheight = 1\r\nBACKING=1\r\n", 1, StampBacking::Outline, 0, 0},
+        {"", 0, StampBacking::None, 0, 0},
+    };
+    StoredSettings on;
+    on.session.stampHeight = 7;
+    on.session.backing = StampBacking::Shadow;
+    on.stampAcross = on.stampDown = 777;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        writeBytes(path(), c.section);
+        const StoredSettings s = readSettings(path(), on);
+        EXPECT_EQ(s.session.stampHeight, c.stampHeight);
+        EXPECT_EQ(s.session.backing, c.backing);
+        EXPECT_EQ(s.stampAcross, c.across);
+        EXPECT_EQ(s.stampDown, c.down);
+    }
+}
+
 }  // namespace
 }  // namespace vm

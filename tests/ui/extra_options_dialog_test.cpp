@@ -1,9 +1,13 @@
 #include "ui/extra_options_dialog.h"
+#include "stamp/stamp_look.h"
 #include "tests/ui/option_dialogs_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace vm::test {
@@ -89,6 +93,86 @@ TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
                    {c.dateSource == DateSource::FileTime ? DateSource::CaptureDate : DateSource::FileTime, !c.upright,
                     !c.keepMetadata, !c.keepFileTime});
     }
+}
+
+// Every caption is drawn whole, within the window, and clear of the control beside it.
+TEST_F(ExtraOptionsDialogTest, EveryCaptionFitsItsPlace) {
+    ExtraOptionsDialog dialog(ws_, nullptr);
+    const QRect client(QPoint(), dialog.clientArea()->size());
+    for (QWidget* control : dialog.clientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_TRUE(client.contains(control->geometry()));
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QLabel*>(control)) {
+            EXPECT_GE(control->width(), control->sizeHint().width()) << "the text is cut";
+        }
+    }
+    QLabel* backingCaption = labelWithText(dialog, QStringLiteral("Фон под датой:"));
+    ASSERT_NE(backingCaption, nullptr);
+    EXPECT_LT(backingCaption->geometry().right(), dialog.backingChoice()->geometry().left());
+    EXPECT_LT(dialog.stampHeightBox()->geometry().left() + dialog.stampHeightBox()->sizeHint().width(),
+              dialog.stampHeightField()->geometry().left());
+}
+
+// The stamp's height and backing open as the session holds them, the height's field only while
+// the height is on; "Применить" stores them and the stamp shown takes them at once.
+TEST_F(ExtraOptionsDialogTest, StampHeightAndBackingOpenWithTheSessionAndReachTheStamp) {
+    const QString large = dir_.filePath(QStringLiteral("large.jpg"));
+    writePicture(large, 640, 480);
+    ws_.session.currentPicture = large;
+    ws_.preview.load(large);
+    composeStamp();
+    ExtraOptionsDialog dialog(ws_, nullptr);
+    QStringList backings;
+    bool fieldOnWhileOff = true;
+    whileOpen(
+        dialog, [&] { dialog.showModal(); },
+        [&] {
+            for (int i = 0; i < dialog.backingChoice()->count(); ++i) backings << dialog.backingChoice()->itemText(i);
+            EXPECT_FALSE(dialog.stampHeightBox()->isChecked());
+            EXPECT_EQ(dialog.backingChoice()->currentIndex(), 0);
+            fieldOnWhileOff = dialog.stampHeightField()->isEnabled();
+            clickBox(dialog.stampHeightBox());
+            EXPECT_TRUE(dialog.stampHeightField()->isEnabled());
+            dialog.stampHeightField()->setValue(6);
+            dialog.backingChoice()->setCurrentIndex(3);
+            dialog.applyButton()->click();
+        });
+    EXPECT_EQ(backings, QStringList({QStringLiteral("Нет"), QStringLiteral("Контур"), QStringLiteral("Тень"),
+                                     QStringLiteral("Плашка")}));
+    EXPECT_FALSE(fieldOnWhileOff);
+    EXPECT_EQ(ws_.session.stampHeight, 6);
+    EXPECT_EQ(ws_.session.backing, StampBacking::Box);
+    EXPECT_EQ(ws_.label.look().heightPercent, 6);
+    EXPECT_EQ(ws_.label.look().backing, StampBacking::Box);
+    EXPECT_NEAR(digitHeight(ws_.label.drawnFont().font), 0.06 * 480, 1.5) << "6% of the 640 x 480 picture";
+
+    // Shown again as stored; the close box keeps the session as it is.
+    int shownHeight = 0;
+    int shownBacking = 0;
+    whileOpen(
+        dialog, [&] { dialog.showModal(); },
+        [&] {
+            shownHeight = dialog.stampHeightBox()->isChecked() ? dialog.stampHeightField()->value() : 0;
+            shownBacking = dialog.backingChoice()->currentIndex();
+            clickBox(dialog.stampHeightBox());
+            dialog.backingChoice()->setCurrentIndex(1);
+        });
+    EXPECT_EQ(shownHeight, 6);
+    EXPECT_EQ(shownBacking, 3);
+    EXPECT_EQ(ws_.session.stampHeight, 6);
+    EXPECT_EQ(ws_.session.backing, StampBacking::Box);
+
+    // Off again: the font's own size, with the outline chosen.
+    whileOpen(
+        dialog, [&] { dialog.showModal(); },
+        [&] {
+            clickBox(dialog.stampHeightBox());
+            dialog.backingChoice()->setCurrentIndex(1);
+            dialog.applyButton()->click();
+        });
+    EXPECT_EQ(ws_.session.stampHeight, 0);
+    EXPECT_EQ(ws_.session.backing, StampBacking::Outline);
+    EXPECT_EQ(ws_.label.drawnFont().font, ws_.label.font().font);
 }
 
 }  // namespace
