@@ -85,6 +85,7 @@ ProcessCost runInChild(const std::function<Timing()>& work) {
 
 ProcessCost runProgram(const std::vector<std::string>& argv) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const Stopwatch watch;

@@ -23,7 +23,7 @@ constexpr qint64 kHeaderChunkBytes = 13;
 constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // What the PNG reader may allocate: the largest picture at 4 bytes per pixel.
-constexpr int kMaxPngMegabytes = static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024));
+constexpr int kMaxPngMegabytes = static_cast<int>(kMaxPicturePixels * 4 / (1024LL * 1024));
 
 quint32 bigU32(QByteArrayView bytes, qint64 at) {
     return qFromBigEndian<quint32>(bytes.data() + at);

@@ -23,8 +23,8 @@ bool standsAlone(int code) {
 
 // A header is read in steps that grow fourfold, up to this; a header that needs more is not
 // one this program keeps.
-constexpr qint64 kFirstRead = 256 * 1024;
-constexpr qint64 kMaxRead = 16 * 1024 * 1024;
+constexpr qint64 kFirstRead = 256LL * 1024;
+constexpr qint64 kMaxRead = 16LL * 1024 * 1024;
 
 }  // namespace
 

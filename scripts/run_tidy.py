@@ -5,7 +5,8 @@ Parsing Qt's and GoogleTest's headers is most of clang-tidy's work, and every so
 includes the same ones. So the sources of one target are checked together, as one unit that
 includes each of them, and the headers are parsed once per unit rather than once per file. A unit
 that does not compile as one (two files of a target may each define a helper of the same name) is
-checked file by file instead, so a finding is never lost to the grouping.
+checked again in halves, down to single files where need be, so a finding is never lost to the
+grouping.
 
     run_tidy.py BUILD_DIR [JOBS]
 
@@ -24,8 +25,11 @@ from concurrent.futures import ThreadPoolExecutor
 # The grouped sources are included files as clang-tidy sees them, so the filter that names the
 # project's headers must name its sources too.
 OWN_FILES = r"/(core|picture|stamp|list|batch|ui|app|tests|bench|fuzz)/([^/]+/)*[^/]+\.(h|cpp|c)$"
+# A unit is a file of its own outside the tree, where clang-tidy would not find the project's
+# configuration by itself.
+CONFIG = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), ".clang-tidy")
 # A unit of at most this many sources keeps both cores busy to the end.
-UNIT_SIZE = 8
+UNIT_SIZE = 16
 
 
 def arguments_of(command):
@@ -69,7 +73,7 @@ def tidy(directory, arguments, source, grouped=False):
     # A unit includes sources by design, which is what that check is there to question.
     checks = ["--checks=-bugprone-suspicious-include"] if grouped else []
     run = subprocess.run(
-        ["clang-tidy", "--quiet", f"--header-filter={OWN_FILES}", *checks, source, "--",
+        ["clang-tidy", "--quiet", f"--config-file={CONFIG}", f"--header-filter={OWN_FILES}", *checks, source, "--",
          *arguments, "-Wno-sign-conversion"],
         cwd=directory,
         capture_output=True,
@@ -85,8 +89,8 @@ def tidy(directory, arguments, source, grouped=False):
 
 
 def check_unit(unit, scratch):
-    """Checks a unit of sources of one target; falls back to one file at a time when the unit
-    does not compile as one."""
+    """Checks a unit of sources of one target. A unit that does not compile as one, or that has
+    an error to report, is checked again in halves, down to the file that holds the error."""
     directory, arguments = unit[0]["directory"], arguments_of(unit[0])
     if len(unit) == 1:
         return [tidy(directory, arguments, unit[0]["file"])]
@@ -97,7 +101,8 @@ def check_unit(unit, scratch):
     failed, output = tidy(directory, arguments, path, grouped=True)
     if not failed:
         return [(failed, output)]
-    return [tidy(c["directory"], arguments_of(c), c["file"]) for c in unit]
+    half = len(unit) // 2
+    return check_unit(unit[:half], scratch) + check_unit(unit[half:], scratch)
 
 
 def main():

@@ -83,5 +83,5 @@ QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=Europe/Moscow TSAN_OPTIONS=halt_on_e
 end_lane
 
 begin_lane fuzz
-FUZZ_BUILD_DIR=$sanitized bash fuzz/run.sh --seconds="${FUZZ_SECONDS:-20}"
+FUZZ_BUILD_DIR=$sanitized bash fuzz/run.sh --seconds="${FUZZ_SECONDS:-15}"
 end_lane

@@ -17,8 +17,8 @@ QString timeText(const QTime& time, const RegionalFormat& format) {
         if (hour == 0) hour = 12;
     }
     const QString separator = format.timeSeparator;
-    const QString clock = (format.hourLeadingZero ? twoDigits(hour) : QString::number(hour)) + separator +
-                          twoDigits(time.minute()) + separator + twoDigits(time.second());
+    QString clock = (format.hourLeadingZero ? twoDigits(hour) : QString::number(hour)) + separator +
+                    twoDigits(time.minute()) + separator + twoDigits(time.second());
     if (!format.twelveHour) return clock;
     const QString& designator = time.hour() < 12 ? format.amDesignator : format.pmDesignator;
     return format.designatorFirst ? designator + u' ' + clock : clock + u' ' + designator;

@@ -19,7 +19,6 @@ TEST_F(BatchStartTest, RefusesWithTheFirstFailingTestAndStartsNothing) {
     const QString missing = out_ + QStringLiteral("/missing");
     const QString readOnly = makeFolder(QStringLiteral("read-only"));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
-    const QString aFile = a;
     const Case cases[] = {
         {"empty list", 0, out_, QStringLiteral("Вы не выбрали картинки!")},
         {"empty list, no folder", 0, {}, QStringLiteral("Вы не выбрали картинки!")},
@@ -27,7 +26,7 @@ TEST_F(BatchStartTest, RefusesWithTheFirstFailingTestAndStartsNothing) {
         {"one entry, no folder", 1, {}, QStringLiteral("Вы не указали папку для сохранения картинок!")},
         {"one entry", 1, out_, QStringLiteral("Вы выбрали только одну картинку!")},
         {"output folder missing", 2, missing, message::outputFolderMissing(missing)},
-        {"output folder is a file", 2, aFile, message::outputFolderMissing(aFile)},
+        {"output folder is a file", 2, a, message::outputFolderMissing(a)},
         {"output folder read-only", 2, readOnly, message::outputFolderNotWritable(readOnly, message::kFolderReadOnly)},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,7 @@ protected:
 
     // a.jpg, B.JPG, .x.jpg, c.jpeg and a folder d.jpg holding a picture of its own.
     QString folderOfFiveNames() {
-        const QString folder = makeFolder(QStringLiteral("pictures"));
+        QString folder = makeFolder(QStringLiteral("pictures"));
         for (const char* name : {"a.jpg", "B.JPG", ".x.jpg", "c.jpeg"})
             writePicture(folder + u'/' + QLatin1String(name), 16, 16);
         makeFolder(QStringLiteral("pictures/d.jpg"));

@@ -56,7 +56,7 @@ protected:
 
     // Writes a real picture under the temporary folder and gives it the test's file time.
     QString picture(const QString& name, int width, int height, QColor colour = Qt::gray) {
-        const QString path = pathOf(name);
+        QString path = pathOf(name);
         writePicture(path, width, height, colour);
         setFileTime(path, pictureTime());
         return path;

@@ -18,7 +18,7 @@ using test::errorOf;
 class LoaderBitmapTest : public testing::Test {
 protected:
     QString put(const QString& name, const QByteArray& bytes) const {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         EXPECT_TRUE(test::writeFileBytes(path, bytes)) << name.toStdString();
         return path;
     }

@@ -173,7 +173,7 @@ protected:
     QString pathOf(const QString& name) const { return dir_.filePath(name); }
 
     QString put(const QString& name, const QByteArray& bytes) const {
-        const QString path = pathOf(name);
+        QString path = pathOf(name);
         QDir().mkpath(QFileInfo(path).path());
         EXPECT_TRUE(writeFileBytes(path, bytes)) << name.toStdString();
         return path;

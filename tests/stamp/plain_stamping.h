@@ -25,7 +25,7 @@ inline QString lineOf(const StampRecipe& recipe) {
 inline StampLayout stampPlainPicture(QSize size, QRgb colour, const StampRecipe& recipe,
                                      const std::function<void(int y, const QRgb* row)>& visit) {
     const QString text = lineOf(recipe);
-    const StampLayout layout = layOutStamp(recipe, text, size);
+    StampLayout layout = layOutStamp(recipe, text, size);
     const std::vector<QRgb> plain(static_cast<size_t>(size.width()), colour);
     const auto* plainRow = reinterpret_cast<const unsigned char*>(plain.data());
     StampedCanvas canvas(

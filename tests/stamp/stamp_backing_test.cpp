@@ -188,7 +188,7 @@ TEST_F(StampPictureTest, WrittenPictureHoldsTheStampAsLaid) {
             long long total = 0;
             for (int y = 0; y < 480; ++y)
                 for (int x = 0; x < 640; ++x) total += difference(written.pixel(x, y), laid.pixel(x, y));
-            EXPECT_LT(total / (640 * 480), 4);
+            EXPECT_LT(total / (640LL * 480), 4);
         }
     }
 }

@@ -23,7 +23,7 @@ protected:
     }
 
     QString picture(const QString& name, int width, int height) {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         writePicture(path, width, height);
         return path;
     }
