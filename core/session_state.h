@@ -24,6 +24,7 @@ struct SessionState {
     bool upright = false;       // turn each picture as its EXIF orientation says
     bool keepMetadata = false;  // outputs carry the source's EXIF, XMP and ICC profile
     bool keepFileTime = false;  // outputs get their source's modification time
+    bool lossless = false;      // a JPEG source's blocks are kept, but those under the stamp
 };
 
 // The date code for date and time.

@@ -49,10 +49,11 @@ const Entry kExtraFlags[] = {
     {kExtra, "Upright", FlagField{[](StoredSettings& s) -> bool& { return s.session.upright; }}},
     {kExtra, "KeepMetadata", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepMetadata; }}},
     {kExtra, "KeepFileTime", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepFileTime; }}},
+    {kExtra, "Lossless", FlagField{[](StoredSettings& s) -> bool& { return s.session.lossless; }}},
 };
 
 bool anyExtraOn(const SessionState& s) {
-    return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime;
+    return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime || s.lossless;
 }
 
 QString flagText(bool on) {

@@ -27,7 +27,7 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
 // Places the sixteen entries in the order "Font", "Color", "FontSize", "LabelTop",
 // "LabelLeft", "Bold", "Italic", "UnderLine", "Image", "Date", "DirPath", "DirAdded", "Text",
 // "Level", "Height", "Width"; then, in the section "Extra", "DateSource", "Upright",
-// "KeepMetadata" and "KeepFileTime", but only when one of these options is on or the file
+// "KeepMetadata", "KeepFileTime" and "Lossless", but only when one of these options is on or the file
 // already has that section, so that a session that never turned one on writes no such
 // section. The file is replaced once with all of them; when that cannot be done, throws
 // vm::Error and the file keeps what it held.

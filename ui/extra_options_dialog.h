@@ -8,8 +8,8 @@ class QRadioButton;
 
 namespace vm {
 
-// "Дополнительно...": where the stamp's date comes from, upright pictures, kept metadata and
-// kept file times. Every opening starts from the session; only "Применить" stores the choice,
+// "Дополнительно...": where the stamp's date comes from, upright pictures, kept metadata, kept
+// file times and kept JPEG blocks. Every opening starts from the session; only "Применить" stores the choice,
 // and then the shown picture and its stamp follow it at once.
 class ExtraOptionsDialog : public FixedDialog {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
     QCheckBox* uprightBox() const { return upright_; }
     QCheckBox* keepMetadataBox() const { return keepMetadata_; }
     QCheckBox* keepFileTimeBox() const { return keepFileTime_; }
+    QCheckBox* losslessBox() const { return lossless_; }
     QPushButton* applyButton() const { return apply_; }
 
 private:
@@ -35,6 +36,7 @@ private:
     QCheckBox* upright_;
     QCheckBox* keepMetadata_;
     QCheckBox* keepFileTime_;
+    QCheckBox* lossless_;
     QPushButton* apply_;
 };
 
