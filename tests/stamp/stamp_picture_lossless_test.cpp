@@ -98,8 +98,13 @@ TEST_F(StampPictureLosslessTest, OnlyTheStampsBlocksChange) {
     // The picture shown is the source's, without the stamp.
     EXPECT_EQ(stamped.picture.pixels(), before);
 
-    // The same stamp, within what a JPEG changes at its edges.
-    const QRect keptStamp = darkArea(after), usualStamp = darkArea(decodeJpeg(usual));
+    // The same stamp as the usual way gives at the source's quality, within what a JPEG changes
+    // at its edges.
+    StampRecipe sameQuality = recipe_;
+    sameQuality.lossless = false;
+    sameQuality.quality = 92;
+    stampPicture(path("in.jpg"), sameQuality, path("usual"), OutputKind::Jpeg);
+    const QRect keptStamp = darkArea(after), usualStamp = darkArea(decodeJpeg(test::readBytes(path("usual.jpg"))));
     ASSERT_FALSE(usualStamp.isEmpty());
     EXPECT_LE(std::abs(keptStamp.left() - usualStamp.left()), 2);
     EXPECT_LE(std::abs(keptStamp.right() - usualStamp.right()), 2);
