@@ -11,28 +11,27 @@
 namespace vm {
 
 ExtraOptionsDialog::ExtraOptionsDialog(Workspace& ws, QWidget* parent)
-    : FixedDialog(parent, Kind::ToolWindow, QStringLiteral("Дополнительно..."), {340, 222}, 5), ws_(ws) {
+    : FixedDialog(parent, Kind::ToolWindow, QStringLiteral("Дополнительно..."), {360, 222}, 5), ws_(ws) {
     const QFont tahoma = designFont(QStringLiteral("Tahoma"), 8);
 
-    auto* source = place(new QGroupBox(QStringLiteral("Дата на снимке"), clientArea()), 4, 2, 332, 64);
+    auto* source = place(new QGroupBox(QStringLiteral("Дата на снимке"), clientArea()), 4, 2, 352, 64);
     fileTime_ = place(new QRadioButton(QStringLiteral("Время изменения файла"), source), 10, 18, 272, 17);
     captureDate_ = place(new QRadioButton(QStringLiteral("Дата съёмки из EXIF"), source), 10, 39, 272, 17);
     fileTime_->setChecked(true);
 
-    upright_ = place(new QCheckBox(QStringLiteral("Ставить снимки прямо по EXIF"), clientArea()), 14, 74, 322, 17);
+    upright_ = place(new QCheckBox(QStringLiteral("Ставить снимки прямо по EXIF"), clientArea()), 14, 74, 342, 17);
     keepMetadata_ =
-        place(new QCheckBox(QStringLiteral("Сохранять EXIF, XMP и ICC-профиль"), clientArea()), 14, 96, 322, 17);
+        place(new QCheckBox(QStringLiteral("Сохранять EXIF, XMP и ICC-профиль"), clientArea()), 14, 96, 342, 17);
     keepFileTime_ =
-        place(new QCheckBox(QStringLiteral("Сохранять время изменения файла"), clientArea()), 14, 118, 322, 17);
+        place(new QCheckBox(QStringLiteral("Сохранять время изменения файла"), clientArea()), 14, 118, 342, 17);
     lossless_ =
         place(new QCheckBox(QStringLiteral("Не пережимать JPEG (менять только блоки под штампом)"), clientArea()), 14,
-              140, 322, 17);
+              140, 342, 17);
     // Such an output keeps the source's own quantization tables, so the chosen quality has no say.
-    placeLabel(
-        new QLabel(QStringLiteral("Качество из окна «Сжатие...» для таких картинок не используется."), clientArea()),
-        31, 160, 305, 14);
+    placeLabel(new QLabel(QStringLiteral("Качество из окна «Сжатие...» тогда не используется."), clientArea()), 31, 160,
+               325, 14);
 
-    apply_ = place(makeButton(QStringLiteral("Применить")), 224, 190, 112, 25);
+    apply_ = place(makeButton(QStringLiteral("Применить")), 244, 190, 112, 25);
     apply_->setFont(tahoma);
     apply_->setCursor(Qt::PointingHandCursor);
     connect(apply_, &QPushButton::clicked, this, &ExtraOptionsDialog::apply);

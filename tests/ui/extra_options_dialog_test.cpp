@@ -2,6 +2,7 @@
 #include "tests/ui/option_dialogs_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -95,6 +96,23 @@ TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
                    {c.dateSource == DateSource::FileTime ? DateSource::CaptureDate : DateSource::FileTime, !c.upright,
                     !c.keepMetadata, !c.keepFileTime, !c.lossless});
     }
+}
+
+// Every caption shows whole inside the window, the note under the last option included.
+TEST_F(ExtraOptionsDialogTest, EveryTextShowsWhole) {
+    ExtraOptionsDialog dialog(ws_, nullptr);
+    for (QCheckBox* box :
+         {dialog.uprightBox(), dialog.keepMetadataBox(), dialog.keepFileTimeBox(), dialog.losslessBox()}) {
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_LE(box->geometry().right(), dialog.clientArea()->width() - 1);
+    }
+    const QList<QLabel*> labels = dialog.clientArea()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("Качество из окна «Сжатие...» тогда не используется."));
+    EXPECT_GT(labels[0]->y(), dialog.losslessBox()->geometry().bottom());
+    EXPECT_LE(labels[0]->geometry().right(), dialog.clientArea()->width() - 1);
+    EXPECT_LT(labels[0]->geometry().bottom(), dialog.applyButton()->y());
 }
 
 }  // namespace
