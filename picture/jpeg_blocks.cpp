@@ -6,7 +6,6 @@
 #include "core/messages.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
@@ -78,6 +77,11 @@ struct Band {
 
     int mcuColumns() const { return (width + mcuWidth - 1) / mcuWidth; }
     int mcuRows() const { return (bottom - top + mcuHeight - 1) / mcuHeight; }
+    // Where an MCU of the band, by its row in the band and its column, stands in a list of them.
+    std::size_t mcuIndex(int row, int column) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(mcuColumns()) +
+               static_cast<std::size_t>(column);
+    }
 };
 
 [[noreturn]] void throwNotKept(Source& s) {
@@ -145,13 +149,16 @@ bool readPhase(Source& s, const QByteArray& bytes, jvirt_barray_ptr*& coefficien
 }
 
 // The basis of the 8-point DCT as JPEG defines it, scaled so that the two-dimensional transform
-// is the product of two of them: kBasis[u][x] = C(u) / 2 * cos((2x + 1) u pi / 16).
-const std::array<std::array<float, 8>, 8> kBasis = [] {
-    std::array<std::array<float, 8>, 8> basis{};
+// is the product of two of them: at[u][x] = C(u) / 2 * cos((2x + 1) u pi / 16).
+struct DctBasis {
+    float at[8][8];
+};
+const DctBasis kBasis = [] {
+    DctBasis basis{};
     for (int u = 0; u < 8; ++u) {
         const double scale = u == 0 ? std::sqrt(0.125) : 0.5;
         for (int x = 0; x < 8; ++x)
-            basis[u][x] = static_cast<float>(scale * std::cos((2 * x + 1) * u * std::numbers::pi / 16));
+            basis.at[u][x] = static_cast<float>(scale * std::cos((2 * x + 1) * u * std::numbers::pi / 16));
     }
     return basis;
 }();
@@ -205,14 +212,14 @@ void encodeBlock(const BandPixels& pixels, int component, int factorX, int facto
     for (int y = 0; y < 8; ++y) {
         for (int u = 0; u < 8; ++u) {
             float sum = 0;
-            for (int x = 0; x < 8; ++x) sum += kBasis[u][x] * samples[y][x];
+            for (int x = 0; x < 8; ++x) sum += kBasis.at[u][x] * samples[y][x];
             rows[y][u] = sum;
         }
     }
     for (int v = 0; v < 8; ++v) {
         for (int u = 0; u < 8; ++u) {
             float sum = 0;
-            for (int y = 0; y < 8; ++y) sum += kBasis[v][y] * rows[y][u];
+            for (int y = 0; y < 8; ++y) sum += kBasis.at[v][y] * rows[y][u];
             const int k = v * 8 + u;  // natural order, as libjpeg keeps blocks and tables
             const float step = static_cast<float>(std::max<UINT16>(quant.quantval[k], 1));
             const long level = std::lround(sum / step);
@@ -234,14 +241,14 @@ bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const Band& band, c
         const int h = comp.h_samp_factor, v = comp.v_samp_factor;
         const int factorX = c.max_h_samp_factor / h, factorY = c.max_v_samp_factor / v;
         // The blocks libjpeg keeps for the component: whole MCUs of it.
-        const int columns = static_cast<int>((comp.width_in_blocks + h - 1) / h * h);
-        const int rows = static_cast<int>((comp.height_in_blocks + v - 1) / v * v);
+        const int columns = (static_cast<int>(comp.width_in_blocks) + h - 1) / h * h;
+        const int rows = (static_cast<int>(comp.height_in_blocks) + v - 1) / v * v;
         for (int my = 0; my < band.mcuRows(); ++my) {
             for (int by = (firstMcuRow + my) * v; by < (firstMcuRow + my + 1) * v && by < rows; ++by) {
                 JBLOCKARRAY blockRow = (*c.mem->access_virt_barray)(
                     reinterpret_cast<j_common_ptr>(&c), coefficients[ci], static_cast<JDIMENSION>(by), 1, TRUE);
                 for (int mx = 0; mx < band.mcuColumns(); ++mx) {
-                    if (!changed[static_cast<std::size_t>(my * band.mcuColumns() + mx)]) continue;
+                    if (!changed[band.mcuIndex(my, mx)]) continue;
                     for (int bx = mx * h; bx < (mx + 1) * h && bx < columns; ++bx)
                         encodeBlock(pixels, ci, factorX, factorY, bx * 8, by * 8, *quant, blockRow[0][bx]);
                 }
@@ -280,13 +287,12 @@ bool everyBitRead(const jpeg_decompress_struct& c) {
 
 // Which MCUs of the band the drawing changed, row by row.
 std::vector<char> changedMcus(const Band& band, const QImage& before, const QImage& after) {
-    std::vector<char> changed(static_cast<std::size_t>(band.mcuColumns() * band.mcuRows()), 0);
+    std::vector<char> changed(band.mcuIndex(band.mcuRows(), 0), 0);
     for (int y = 0; y < before.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
-        char* row = changed.data() + static_cast<std::size_t>(y / band.mcuHeight * band.mcuColumns());
         for (int x = 0; x < band.width; ++x) {
-            if ((a[x] ^ b[x]) & 0x00FFFFFFu) row[x / band.mcuWidth] = 1;
+            if ((a[x] ^ b[x]) & 0x00FFFFFFu) changed[band.mcuIndex(y / band.mcuHeight, x / band.mcuWidth)] = 1;
         }
     }
     return changed;
