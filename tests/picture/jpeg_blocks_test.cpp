@@ -106,23 +106,26 @@ TEST(JpegBlocks, KeepEveryBlockTheDrawingDoesNotTouch) {
         {"restart every 3 MCUs, 4:4:4", {"-quality", "85", "-restart", "3B", "-sample", "1x1"}, {61, 45}, {8, 8}},
         {"optimized Huffman tables", {"-quality", "95", "-optimize"}, {61, 45}, {16, 16}},
     };
-    const QRect drawn(21, 18, 12, 7);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray source = cjpeg(detailed(c.size.width(), c.size.height()), c.arguments);
-        const QByteArray output = restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, fill(drawn, Qt::black));
+        // Inside the picture, and in its bottom-right corner, where the MCUs reach past its edges.
+        for (const QRect drawn : {QRect(21, 18, 12, 7), QRect(c.size.width() - 11, c.size.height() - 7, 11, 7)}) {
+            SCOPED_TRACE(c.name + QStringLiteral(" at %1,%2").arg(drawn.x()).arg(drawn.y()).toStdString());
+            const QByteArray source = cjpeg(detailed(c.size.width(), c.size.height()), c.arguments);
+            const QByteArray output =
+                restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, fill(drawn, Qt::black));
 
-        const QImage before = decodeJpeg(source), after = decodeJpeg(output);
-        ASSERT_EQ(after.size(), c.size);
-        EXPECT_EQ(differencesOutside(after, before, mcusAround(drawn, c.mcu)), 0);
-        EXPECT_GT(differencesOutside(after, before, {}), 0);
-        for (int y = drawn.top() + 2; y < drawn.bottom() - 1; ++y)
-            for (int x = drawn.left() + 2; x < drawn.right() - 1; ++x) EXPECT_LT(qGray(after.pixel(x, y)), 40);
+            const QImage before = decodeJpeg(source), after = decodeJpeg(output);
+            ASSERT_EQ(after.size(), c.size);
+            EXPECT_EQ(differencesOutside(after, before, mcusAround(drawn, c.mcu)), 0);
+            EXPECT_GT(differencesOutside(after, before, {}), 0);
+            for (int y = drawn.top() + 2; y < drawn.bottom() - 1; ++y)
+                for (int x = drawn.left() + 2; x < drawn.right() - 1; ++x) EXPECT_LT(qGray(after.pixel(x, y)), 40);
 
-        EXPECT_EQ(quantizationTables(output), quantizationTables(source));
-        EXPECT_EQ(frame(output), frame(source));
-        EXPECT_EQ(progressive(output), progressive(source));
-        EXPECT_EQ(restartInterval(output), restartInterval(source));
+            EXPECT_EQ(quantizationTables(output), quantizationTables(source));
+            EXPECT_EQ(frame(output), frame(source));
+            EXPECT_EQ(progressive(output), progressive(source));
+            EXPECT_EQ(restartInterval(output), restartInterval(source));
+        }
     }
 }
 
