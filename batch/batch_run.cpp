@@ -171,6 +171,7 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         ws_.label.setCaptureDateMissing(done.stamped.captureDateMissing);
         ws_.placement.show(done.stamped.place);
         if (!done.stamped.remark.isEmpty()) outcome.remarks.append({path, done.stamped.remark});
+        if (!done.stamped.encodedWhole.isEmpty()) emit encodedWhole(done.stamped.encodedWhole);
     } catch (const PictureUnreadable& e) {
         // A picture that cannot be read is passed over: the next one may well be fine.
         ws_.preview.clear();

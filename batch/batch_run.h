@@ -45,6 +45,9 @@ signals:
     // A run has begun (done 0) or dealt with its done-th picture of total; elapsedMs since it
     // began.
     void progressed(int done, int total, qint64 elapsedMs);
+    // A picture was written, but encoded whole where its blocks were to be kept; note says
+    // which and why (message::encodedWhole).
+    void encodedWhole(const QString& note);
 
 private:
     enum class Step { Written, Skipped, WriteFailed };

@@ -125,6 +125,15 @@ inline QString levelNotWholeNumber(const QString& level) {
     return QStringLiteral("уровень сжатия \"%1\" — не целое число; задайте его в окне «Сжатие»").arg(level);
 }
 
+// Why a JPEG whose blocks were to be kept, but those under the stamp, is encoded whole instead.
+inline const QString kBlocksSourceNotJpeg = QStringLiteral("исходная картинка не JPEG");
+inline const QString kBlocksTurnedUpright =
+    QStringLiteral("снимок ставится прямо по EXIF, а в его блоках он лежит так, как его сняли");
+inline const QString kBlocksArithmetic = QStringLiteral("снимок сжат арифметическим кодированием");
+inline const QString kBlocksColourSpace =
+    QStringLiteral("снимок хранит цвета не в YCbCr и не в оттенках серого, например в CMYK");
+inline const QString kBlocksNotWritable = QStringLiteral("блоки этого снимка нельзя записать заново");
+
 // A reason followed by the words of the library that found the fault.
 inline QString withLibjpegDetail(const QString& reason, const QString& detail) {
     return QStringLiteral("%1 (libjpeg: %2)").arg(reason, detail);
@@ -144,6 +153,10 @@ inline QString cannotOpenPicture(const QString& format, const QString& path, con
 }
 inline QString cannotSavePicture(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось сохранить картинку \"%1\": %2.").arg(path, reason);
+}
+// The picture is written, but encoded whole: its source's blocks could not be kept.
+inline QString encodedWhole(const QString& path, const QString& reason) {
+    return QStringLiteral("Картинка \"%1\" сжата заново целиком: %2.").arg(path, reason);
 }
 // The picture is written, but the source's modification time the user asked it to keep could
 // not be given to it.

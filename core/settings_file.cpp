@@ -50,6 +50,7 @@ const Entry kExtraFlags[] = {
     {kExtra, "Upright", FlagField{[](StoredSettings& s) -> bool& { return s.session.upright; }}},
     {kExtra, "KeepMetadata", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepMetadata; }}},
     {kExtra, "KeepFileTime", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepFileTime; }}},
+    {kExtra, "Lossless", FlagField{[](StoredSettings& s) -> bool& { return s.session.lossless; }}},
 };
 
 constexpr char kStampHeight[] = "StampHeight";
@@ -62,7 +63,7 @@ const Entry kStampPlace[] = {
 };
 
 bool anyExtraOn(const SessionState& s) {
-    return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime ||
+    return s.dateSource != DateSource::FileTime || s.upright || s.keepMetadata || s.keepFileTime || s.lossless ||
            s.stampHeight != 0 || s.backing != StampBacking::None;
 }
 

@@ -36,7 +36,7 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
 // Places the sixteen entries in the order "Font", "Color", "FontSize", "LabelTop",
 // "LabelLeft", "Bold", "Italic", "UnderLine", "Image", "Date", "DirPath", "DirAdded", "Text",
 // "Level", "Height", "Width"; then, in the section "Extra", "DateSource", "Upright",
-// "KeepMetadata" and "KeepFileTime", but only when one of the options is on or the file
+// "KeepMetadata", "KeepFileTime" and "Lossless", but only when one of the options is on or the file
 // already has that section, so that a session that never turned one on writes no such
 // section; after them "StampHeight", "StampAcross" and "StampDown" only when the stamp's
 // height is on or the file already has "StampHeight", and "Backing" only when a backing is

@@ -115,27 +115,28 @@ void write(const char* folder, const char* name, const QByteArray& bytes) {
     }
 }
 
-void writeJpegSeeds() {
+// The decoder's seeds serve the block writer too, which takes the same files.
+void writeJpegSeeds(const char* folder) {
     const auto none = [](jpeg_compress_struct&) {};
-    write("jpeg", "baseline_420.jpg", jpeg(JCS_RGB, 3, none));
-    write("jpeg", "baseline_444_optimized.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) {
+    write(folder, "baseline_420.jpg", jpeg(JCS_RGB, 3, none));
+    write(folder, "baseline_444_optimized.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) {
               c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
               c.optimize_coding = TRUE;
           }));
-    write("jpeg", "progressive.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }));
-    write("jpeg", "grayscale.jpg", jpeg(JCS_GRAYSCALE, 1, none));
+    write(folder, "progressive.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }));
+    write(folder, "grayscale.jpg", jpeg(JCS_GRAYSCALE, 1, none));
     // libjpeg marks both with an Adobe marker, which tells readers that the inks are inverted.
-    write("jpeg", "cmyk_adobe.jpg", jpeg(JCS_CMYK, 4, none));
-    write("jpeg", "ycck_adobe.jpg",
+    write(folder, "cmyk_adobe.jpg", jpeg(JCS_CMYK, 4, none));
+    write(folder, "ycck_adobe.jpg",
           jpeg(JCS_CMYK, 4, [](jpeg_compress_struct& c) { jpeg_set_colorspace(&c, JCS_YCCK); }));
-    write("jpeg", "cmyk_no_adobe.jpg",
+    write(folder, "cmyk_no_adobe.jpg",
           jpeg(JCS_CMYK, 4, [](jpeg_compress_struct& c) { c.write_Adobe_marker = FALSE; }));
-    write("jpeg", "arithmetic.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { c.arith_code = TRUE; }));
-    write("jpeg", "arithmetic_progressive.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) {
+    write(folder, "arithmetic.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { c.arith_code = TRUE; }));
+    write(folder, "arithmetic_progressive.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) {
               jpeg_simple_progression(&c);
               c.arith_code = TRUE;
           }));
-    write("jpeg", "restart_markers.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { c.restart_interval = 1; }));
+    write(folder, "restart_markers.jpg", jpeg(JCS_RGB, 3, [](jpeg_compress_struct& c) { c.restart_interval = 1; }));
 }
 
 // settings.ini as the close writes it, in Windows-1251 and (for a text Windows-1251 cannot
@@ -259,7 +260,8 @@ int main() {
           icoFile({{3, 2, 24, iconDib(24, pixels(3, 2, 0x10203), true)}, {4, 3, 32, iconDib(32, argb, true)}}));
     write("ico", "cursor.cur", icoFile({{5, 3, 0, iconDib(4, indices(5, 3, 8), true, palette(8))}}, 2));
 
-    writeJpegSeeds();
+    writeJpegSeeds("jpeg");
+    writeJpegSeeds("jpeg_blocks");
     writeSettingsSeeds();
     writeListSeeds();
     writeTextSeeds();

@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-targets=(bmp ico jpeg jpeg_metadata settings list text)
+targets=(bmp ico jpeg jpeg_blocks jpeg_metadata settings list text)
 seconds=60
 only=
 usage() {

@@ -6,20 +6,21 @@
 
 namespace vm {
 
-void saveStampedPictureAs(Workspace& ws, Dialogs::SaveChoice& last) {
+QString saveStampedPictureAs(Workspace& ws, Dialogs::SaveChoice& last) {
     if (ws.list.count() == 0) {
         ws.dialogs->warn(message::kListEmpty);
-        return;
+        return {};
     }
     const std::optional<Dialogs::SaveChoice> choice = ws.dialogs->chooseSaveFile(
         {u'*' + QLatin1String(kJpegOutputExtension), u'*' + QLatin1String(kBmpOutputExtension)}, last);
-    if (!choice) return;
+    if (!choice) return {};
     last = *choice;
     const StampRecipe recipe =
         recipeFromSession(ws.session, ws.regionalFormat, ws.label.font(), ws.placement.placeShown());
     const StampedPicture stamped = stampPicture(ws.session.currentPicture, recipe, choice->path,
                                                 choice->type == 2 ? OutputKind::Bmp : OutputKind::Jpeg);
     if (!stamped.remark.isEmpty()) ws.dialogs->warn(stamped.remark);
+    return stamped.encodedWhole;
 }
 
 }  // namespace vm

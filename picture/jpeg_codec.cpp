@@ -1,8 +1,7 @@
 #include "picture/jpeg_codec.h"
 
-#include "picture/jpeg_structure.h"
+#include "picture/jpeg_session.h"
 #include "picture/orientation.h"
-#include "picture/picture_limits.h"
 #include "picture/pixel_buffer.h"
 
 #include "core/error.h"
@@ -10,123 +9,24 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 
 #include <jerror.h>
-#include <jpeglib.h>
-
-// libjpeg reports errors by calling error_exit, which must not return; the handler here
-// longjmps back to the setjmp of the function that made the failing call. Every function that
-// calls setjmp (the *Phase functions) therefore holds no object with a destructor, and no
-// C++ object lives in the libjpeg frames the jump skips. The libjpeg structures and
-// everything that must be released live in guards owned by the public functions, one frame
-// further out, which the jump never crosses.
 
 namespace vm {
+
+using jpeg::ErrorManager;
+using jpeg::installErrorManager;
+using jpeg::isUnsupportedKind;
+using jpeg::libjpegText;
+
 namespace {
 
-constexpr auto kMaxPixels = static_cast<unsigned long long>(kMaxPicturePixels);
-// A multi-scan (progressive) picture keeps every DCT coefficient in memory until its last
-// scan: two bytes per sample. This covers four full-resolution components at the largest
-// accepted size and libjpeg's working tables; a picture that needs more fails
-// (JERR_NO_BACKING_STORE) instead of taking it.
-constexpr long kMaxLibjpegMemory = static_cast<long>(kMaxPixels * 4 * 2 + (64 << 20));
-
-constexpr std::size_t kFirstOutputBlock = std::size_t{64} * 1024;
 // Asking for several rows at once lets libjpeg write the row pairs of 2x2 chroma upsampling
 // straight into the picture instead of through a spare row of its own.
 constexpr int kRowsPerRead = 16;
 
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    // The file ends right after its last scan, without its end-of-image marker.
-    bool endMarkerMissing;
-    // libjpeg has reached the end of such a file and supplied the marker.
-    bool endReached;
-};
-
-[[noreturn]] void jumpOut(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-// Warnings are not errors: many cameras leave stray bytes between markers that libjpeg
-// skips with a warning. Data that ends early is the exception, whether the file ends
-// (JWRN_JPEG_EOF) or a scan does before the picture is complete (JWRN_HIT_MARKER): libjpeg
-// would fill the rest with grey and report success, so a truncated file would pass for a good
-// one, and a few hundred bytes whose header claims a huge picture would take seconds and a
-// gigabyte to decode. A file that lacks only its end-of-image marker may end: libjpeg puts the
-// marker there, and a scan that needs more data still raises JWRN_HIT_MARKER, reported as the
-// file's end it is.
-void onMessage(j_common_ptr cinfo, int level) {
-    if (level >= 0) return;
-    ErrorManager& err = *reinterpret_cast<ErrorManager*>(cinfo->err);
-    const int code = err.pub.msg_code;
-    if (code == JWRN_JPEG_EOF && err.endMarkerMissing) {
-        err.endReached = true;
-        return;
-    }
-    if (code == JWRN_HIT_MARKER && err.endReached) err.pub.msg_code = JWRN_JPEG_EOF;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) jumpOut(cinfo);
-}
-
-void installErrorManager(ErrorManager& err) {
-    jpeg_std_error(&err.pub);
-    err.endMarkerMissing = false;
-    err.endReached = false;
-    err.pub.error_exit = jumpOut;
-    err.pub.emit_message = onMessage;
-}
-
-// libjpeg's own words for its last error or warning, from its message table.
-QString libjpegText(j_common_ptr cinfo) {
-    char text[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, text);
-    return QString::fromLatin1(text);
-}
-
-// The errors of a valid JPEG that libjpeg does not read (12-bit samples, lossless or
-// hierarchical coding, more than 65500 pixels a side ...), as opposed to a damaged one.
-bool isUnsupportedKind(int code) {
-    switch (code) {
-        case JERR_ARITH_NOTIMPL:
-        case JERR_BAD_PRECISION:
-        case JERR_CCIR601_NOTIMPL:
-        case JERR_COMPONENT_COUNT:
-        case JERR_CONVERSION_NOTIMPL:
-        case JERR_EMPTY_IMAGE:
-        case JERR_FRACT_SAMPLE_NOTIMPL:
-        case JERR_IMAGE_TOO_BIG:
-        case JERR_NOTIMPL:
-        case JERR_NOT_COMPILED:
-        case JERR_SOF_UNSUPPORTED:
-        case JERR_WIDTH_OVERFLOW:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // ---- decoding ----
-
-// The libjpeg code a refusal found in the file's structure is reported with: the one libjpeg
-// gives where it notices the same itself, 0 for none.
-int refusalCode(JpegStructure structure) {
-    switch (structure) {
-        case JpegStructure::Truncated:
-            return JWRN_JPEG_EOF;
-        case JpegStructure::EndsBeforeComplete:
-            return JWRN_HIT_MARKER;
-        case JpegStructure::TooMuchWork:
-            return JERR_IMAGE_TOO_BIG;
-        case JpegStructure::Plausible:
-        case JpegStructure::EndMarkerMissing:
-            break;
-    }
-    return 0;
-}
 
 struct Decoder {
     jpeg_decompress_struct cinfo{};
@@ -148,20 +48,11 @@ struct Decoder {
 bool startPhase(Decoder& d, const QByteArray& bytes) {
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.cinfo);
-    d.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    d.cinfo.mem->max_memory_to_use = jpeg::kMaxLibjpegMemory;
     jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.cinfo, TRUE);
-    if (static_cast<unsigned long long>(d.cinfo.image_width) * d.cinfo.image_height > kMaxPixels) {
-        d.refusal = &message::kPictureTooLarge;
-        ERREXIT1(&d.cinfo, JERR_IMAGE_TOO_BIG, JPEG_MAX_DIMENSION);
-    }
-    // Checked before anything the size of the picture is allocated: a file whose data cannot
-    // make the picture it claims is refused in the time it takes to walk its markers.
-    const JpegStructure structure = judgeJpegStructure(bytes);
-    if (structure == JpegStructure::TooMuchWork) d.refusal = &message::kPictureTooMuchWork;
-    if (const int code = refusalCode(structure)) ERREXIT(&d.cinfo, code);
-    d.err.endMarkerMissing = structure == JpegStructure::EndMarkerMissing;
+    jpeg::refuseHostile(d.cinfo, d.err, bytes, d.refusal);
     d.cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.adobeInverted = d.cinfo.saw_Adobe_marker;
     // CMYK has 4 bytes per pixel like BGRX, so it is decoded into the picture's own rows and
@@ -252,50 +143,10 @@ ReadRows readRowsPhase(Decoder& d, RowTarget& target, DecodeObserver* observer) 
 
 // ---- encoding ----
 
-// A growing malloc'd buffer. libjpeg's own memory destination (jpeg_mem_dest) hands its
-// enlarged buffer back only when compression finishes, so an error after the buffer has grown
-// would leak it; this one belongs to the caller's guard on every path.
-struct OutputBuffer {
-    jpeg_destination_mgr pub;
-    unsigned char* data;
-    std::size_t capacity;
-};
-
-OutputBuffer& outputOf(j_compress_ptr cinfo) {
-    return *reinterpret_cast<OutputBuffer*>(cinfo->dest);
-}
-
-void initOutput(j_compress_ptr cinfo) {
-    OutputBuffer& out = outputOf(cinfo);
-    if (!out.data) {
-        out.data = static_cast<unsigned char*>(std::malloc(kFirstOutputBlock));
-        if (!out.data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-        out.capacity = kFirstOutputBlock;
-    }
-    out.pub.next_output_byte = out.data;
-    out.pub.free_in_buffer = out.capacity;
-}
-
-// Called when the buffer is full: everything written so far is kept and the rest of a buffer
-// twice the size is offered.
-boolean growOutput(j_compress_ptr cinfo) {
-    OutputBuffer& out = outputOf(cinfo);
-    const std::size_t grown = out.capacity * 2;
-    auto* data = static_cast<unsigned char*>(std::realloc(out.data, grown));
-    if (!data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-    out.data = data;
-    out.pub.next_output_byte = data + out.capacity;
-    out.pub.free_in_buffer = grown - out.capacity;
-    out.capacity = grown;
-    return TRUE;
-}
-
-void termOutput(j_compress_ptr) {}
-
 struct Encoder {
     jpeg_compress_struct cinfo{};
     ErrorManager err{};
-    OutputBuffer out{};
+    jpeg::OutputBuffer out{};
 
     Encoder() = default;
     // libjpeg keeps pointers to cinfo, err and out, and out owns its bytes: an encoder stays
@@ -323,10 +174,7 @@ bool encodePhase(Encoder& e, const CanvasRows& rows, int quality, const QList<Jp
     if (setjmp(e.err.jump)) return false;
     jpeg_compress_struct& cinfo = e.cinfo;
     jpeg_create_compress(&cinfo);
-    e.out.pub.init_destination = initOutput;
-    e.out.pub.empty_output_buffer = growOutput;
-    e.out.pub.term_destination = termOutput;
-    cinfo.dest = &e.out.pub;
+    jpeg::attachOutput(cinfo, e.out);
 
     // A negative size turns into a huge unsigned one, which libjpeg refuses.
     cinfo.image_width = static_cast<JDIMENSION>(rows.width);
@@ -384,8 +232,7 @@ QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarke
     installErrorManager(encoder.err);
     encoder.cinfo.err = &encoder.err.pub;
     if (!encodePhase(encoder, rows, quality, markers)) throwEncodeFailure(encoder, rows);
-    const std::size_t size = encoder.out.capacity - encoder.out.pub.free_in_buffer;
-    return QByteArray(reinterpret_cast<const char*>(encoder.out.data), static_cast<qsizetype>(size));
+    return jpeg::writtenBytes(encoder.out);
 }
 
 }  // namespace vm

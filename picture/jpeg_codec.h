@@ -10,9 +10,11 @@
 
 namespace vm {
 
-// The one place that calls libjpeg. Every failure becomes a vm::Error whose text is a reason
-// from core/messages.h, with libjpeg's own message after it where that tells more (see
-// message::withLibjpegDetail); the caller names the file. Nothing leaks on any path.
+// Decoding and encoding through libjpeg, which only the picture/jpeg_*.cpp files call, sharing
+// one error manager (picture/jpeg_session.h); picture/jpeg_blocks.h writes a JPEG again block by
+// block. Every failure becomes a vm::Error whose text is a reason from core/messages.h, with
+// libjpeg's own message after it where that tells more (see message::withLibjpegDetail); the
+// caller names the file. Nothing leaks on any path.
 
 // Decodes a whole JPEG file held in memory into a QImage::Format_RGB32 picture at full size:
 // baseline and progressive, colour and grayscale, CMYK and YCCK (Adobe-inverted or not).

@@ -5,15 +5,18 @@
 #include "picture/bmp_writer.h"
 #include "picture/exif_data.h"
 #include "picture/file_name.h"
+#include "picture/jpeg_blocks.h"
 #include "picture/jpeg_codec.h"
 #include "picture/picture_loader.h"
 #include "picture/picture_types.h"
 #include "stamp/stamp_date.h"
+#include "stamp/stamp_painter.h"
 #include "stamp/stamped_canvas.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <QFile>
+#include <QPainter>
 
 #include <cerrno>
 #include <new>
@@ -68,6 +71,33 @@ auto fromSource(Read read) {
     }
 }
 
+// The JPEG bytes of an opened JPEG with the stamp's MCUs alone encoded again; stamped gets the
+// stamp's place. Throws vm::Error with the reason when the blocks cannot be kept, and
+// PictureUnreadable when the source cannot be read at all.
+//
+// A picture that is to be turned upright is encoded whole, turned, with its orientation tag set
+// to 1, as without the option. Its blocks could stay as stored, the stamp drawn into them turned
+// the other way and the tag kept, but such a file stands upright only in a viewer that honours
+// the tag, while the user asked for pictures that stand upright anywhere; and without kept
+// metadata it would have no tag at all.
+QByteArray keptBlocksBytes(const OpenedPicture& picture, const StampRecipe& recipe, StampedPicture& stamped) {
+    if (picture.jpegBytes.isEmpty()) throw Error(message::kBlocksSourceNotJpeg);
+    if (picture.orientation != 1) throw Error(message::kBlocksTurnedUpright);
+    const QSize size = fromSource([&] { return picture.decoding->size(); });
+    const StampLayout layout = layOutStamp(recipe, stamped.text, size);
+    stamped.place = layout.place;
+    const StampRows rows = stampRows(size.height(), stamped.text, layout.font.font, stamped.place);
+    const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(picture.metadata, false) : QList<JpegMarker>{};
+    return restampJpegBlocks(
+        picture.jpegBytes, rows.top, rows.bottom,
+        [&](QImage& band, int top) {
+            QPainter painter(&band);
+            drawStampText(painter, QPoint(stamped.place.x(), stamped.place.y() - top), stamped.text, layout.font,
+                          recipe.look.backing);
+        },
+        markers);
+}
+
 }  // namespace
 
 QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
@@ -83,7 +113,10 @@ OpenedPicture openPicture(const QString& source, bool upright) {
     opened.path = source;
     opened.upright = upright;
     PictureFile file = fromSource([&] { return readPictureFile(source); });
-    if (file.type->format == PictureFormat::Jpeg) opened.metadata = jpegMetadata(file.bytes);
+    if (file.type->format == PictureFormat::Jpeg) {
+        opened.metadata = jpegMetadata(file.bytes);
+        opened.jpegBytes = file.bytes;
+    }
     opened.orientation = upright ? readExif(opened.metadata.exif).orientation : 1;
     opened.decoding = std::make_unique<DecodingPicture>(std::move(file), opened.orientation);
     return opened;
@@ -114,7 +147,20 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     const StampBacking backing = recipe.look.backing;
 
     QByteArray bytes;
-    if (jpeg) {
+    if (jpeg && recipe.lossless) {
+        try {
+            bytes = keptBlocksBytes(picture, recipe, stamped);
+        } catch (const PictureUnreadable&) {
+            throw;
+        } catch (const Error& e) {
+            stamped.encodedWhole = message::encodedWhole(output, e.message());
+        } catch (const std::bad_alloc&) {
+            stamped.encodedWhole = message::encodedWhole(output, message::kOutOfMemory);
+        }
+    }
+    if (!bytes.isEmpty()) {
+        stamped.picture = fromSource([&] { return decoding.finish(); });
+    } else if (jpeg) {
         if (!decoding.streamsRows()) {
             fromSource([&] { return decoding.size(); });
             fromSource([&] { return decoding.finish(); });

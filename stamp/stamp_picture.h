@@ -34,6 +34,9 @@ struct StampedPicture {
     // Empty, or why the output, written, did not get its source's modification time
     // (message::cannotKeepFileTime); the user asked for the time and is told.
     QString remark;
+    // Empty, or why a JPEG output that was to keep its source's blocks was encoded whole
+    // instead (message::encodedWhole), for the status bar.
+    QString encodedWhole;
 };
 
 // The source picture cannot be read; nothing was written.
@@ -49,6 +52,7 @@ struct OpenedPicture {
     bool upright = false;  // turned as its EXIF orientation says
     JpegMetadata metadata;
     int orientation = 1;
+    QByteArray jpegBytes;  // the file when it is a JPEG, shared with the decoder
     std::unique_ptr<DecodingPicture> decoding;
 };
 
@@ -56,7 +60,9 @@ struct OpenedPicture {
 OpenedPicture openPicture(const QString& source, bool upright);
 
 // Stamps the picture file source as recipe says and writes it under fileName with its
-// extension replaced by the kind's. Throws PictureUnreadable with the picture's own message
+// extension replaced by the kind's. A JPEG written from a JPEG with recipe.lossless keeps the
+// source's blocks but those under the stamp (see restampJpegBlocks); where that cannot be done
+// it is encoded whole as usual, and encodedWhole says why. Throws PictureUnreadable with the picture's own message
 // (message::cannotOpenPicture, unknownPictureType, cannotOpenFile) when the source cannot be
 // read; vm::Error naming the output file when it cannot be made (message::cannotSavePicture:
 // no memory, a size the format cannot hold) or written (the messages of writeFileAtomically).

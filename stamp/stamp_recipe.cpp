@@ -32,6 +32,7 @@ StampRecipe recipeFromSession(const SessionState& session, const RegionalFormat&
     recipe.upright = session.upright;
     recipe.keepMetadata = session.keepMetadata;
     recipe.keepFileTime = session.keepFileTime;
+    recipe.lossless = session.lossless;
     return recipe;
 }
 

@@ -37,6 +37,9 @@ struct StampRecipe {
     bool upright = false;       // turned as its EXIF orientation says
     bool keepMetadata = false;  // a JPEG output carries the source's EXIF, XMP and ICC profile
     bool keepFileTime = false;  // the output gets the source's modification time
+    // A JPEG written from a JPEG keeps the source's blocks, but those under the stamp, and its
+    // quantization tables; quality is not used for it.
+    bool lossless = false;
 };
 
 // The quality libjpeg is given for the stored level: its low 8 bits; nothing for a level that is

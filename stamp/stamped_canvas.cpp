@@ -11,6 +11,15 @@
 
 namespace vm {
 
+StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place) {
+    if (text.isEmpty()) return {};
+    const int textHeight = QFontMetrics(font).height();
+    const long long top = std::max<long long>(0, static_cast<long long>(place.y()) - textHeight);
+    const long long bottom = std::min<long long>(pictureHeight, static_cast<long long>(place.y()) + 2LL * textHeight);
+    if (top >= bottom) return {};
+    return {static_cast<int>(top), static_cast<int>(bottom)};
+}
+
 StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text,
                              StampFont font, QPoint place, StampBacking backing)
     : size_(size),
@@ -19,15 +28,9 @@ StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int 
       font_(std::move(font)),
       place_(place),
       backing_(backing) {
-    if (text_.isEmpty()) return;
-    const int textHeight = QFontMetrics(font_.font).height();
-    // Some glyphs reach past their cell (accents, italic overhang); give them a cell of room,
-    // which holds any backing too: that reaches a fraction of the letters' height.
-    const long long top = std::max<long long>(0, static_cast<long long>(place_.y()) - textHeight);
-    const long long bottom = std::min<long long>(size_.height(), static_cast<long long>(place_.y()) + 2LL * textHeight);
-    if (top >= bottom) return;
-    stripTop_ = static_cast<int>(top);
-    stripBottom_ = static_cast<int>(bottom);
+    const StampRows rows = stampRows(size_.height(), text_, font_.font, place_);
+    stripTop_ = rows.top;
+    stripBottom_ = rows.bottom;
 }
 
 void StampedCanvas::drawStrip() {

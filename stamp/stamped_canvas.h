@@ -12,9 +12,19 @@
 
 namespace vm {
 
+// The rows a stamp text at place can touch on a picture this high, top to bottom - 1: its cell,
+// with a cell of room above and below, since some glyphs reach past it (accents, italic
+// overhang); that room holds any backing too, which reaches a fraction of the letters' height.
+// None (top equals bottom) for an empty text or one off the picture.
+struct StampRows {
+    int top = 0;
+    int bottom = 0;
+};
+StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place);
+
 // A picture as an output holds it: its own rows with the stamp text and its backing burnt in,
-// the text cell's top-left corner at place. Only the rows the text can touch are copied and drawn on, once the encoder
-// comes to them; every other row is handed on as the picture gives it, so a large picture is
+// the text cell's top-left corner at place. Only the rows the text can touch are copied and
+// drawn on, once the encoder comes to them; every other row is handed on as the picture gives it, so a large picture is
 // never held twice and can still be decoding while its first rows are encoded.
 class StampedCanvas {
 public:

@@ -10,10 +10,10 @@ class QSpinBox;
 
 namespace vm {
 
-// "Дополнительно...": where the stamp's date comes from, upright pictures, kept metadata and
-// kept file times, the stamp's height relative to each picture and its backing. Every opening
-// starts from the session; only "Применить" stores the choice, and then the shown picture and
-// its stamp follow it at once.
+// "Дополнительно...": where the stamp's date comes from, upright pictures, kept metadata, kept
+// file times and kept JPEG blocks, the stamp's height relative to each picture and its
+// backing. Every opening starts from the session; only "Применить" stores the choice, and then
+// the shown picture and its stamp follow it at once.
 class ExtraOptionsDialog : public FixedDialog {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
     QCheckBox* stampHeightBox() const { return heightOn_; }
     QSpinBox* stampHeightField() const { return height_; }
     QComboBox* backingChoice() const { return backing_; }
+    QCheckBox* losslessBox() const { return lossless_; }
     QPushButton* applyButton() const { return apply_; }
 
 private:
@@ -44,6 +45,7 @@ private:
     QCheckBox* heightOn_;
     QSpinBox* height_;
     QComboBox* backing_;
+    QCheckBox* lossless_;
     QPushButton* apply_;
 };
 

@@ -86,6 +86,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
         progress->setFormat(batchProgressText(done, total, elapsedMs));
         progress->show();
     });
+    // Until the pointer rests over another hint or the user moves to another picture.
+    connect(&batch_, &BatchRun::encodedWhole, hints_, &StatusHints::announce);
     // For as long as a picture is shown whose stamp holds the file time in place of the capture
     // date asked for.
     connect(&ws_.label, &StampLabel::changed, this, [this] { dateNote()->setVisible(ws_.label.captureDateMissing()); });
@@ -233,7 +235,10 @@ void MainWindow::writeMail() {
 }
 
 void MainWindow::saveStampedPictureAs() {
-    guarded([this] { vm::saveStampedPictureAs(ws_, lastSave_); });
+    guarded([this] {
+        const QString note = vm::saveStampedPictureAs(ws_, lastSave_);
+        if (!note.isEmpty()) hints_->announce(note);
+    });
 }
 
 void MainWindow::addDropped(const QList<QUrl>& urls) {

@@ -75,13 +75,15 @@ TEST_F(ExtraOptionsRestartTest, EachOptionIsSavedUnderExtraAndRestored) {
     };
     const Case cases[] = {
         {"capture date", [](ExtraOptionsDialog& d) -> QAbstractButton* { return d.captureDateButton(); },
-         "[Extra]\r\nDateSource=1\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n"},
+         "[Extra]\r\nDateSource=1\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\nLossless=0\r\n"},
         {"upright", [](ExtraOptionsDialog& d) -> QAbstractButton* { return d.uprightBox(); },
-         "[Extra]\r\nDateSource=0\r\nUpright=1\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n"},
+         "[Extra]\r\nDateSource=0\r\nUpright=1\r\nKeepMetadata=0\r\nKeepFileTime=0\r\nLossless=0\r\n"},
         {"metadata", [](ExtraOptionsDialog& d) -> QAbstractButton* { return d.keepMetadataBox(); },
-         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=1\r\nKeepFileTime=0\r\n"},
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=1\r\nKeepFileTime=0\r\nLossless=0\r\n"},
         {"file time", [](ExtraOptionsDialog& d) -> QAbstractButton* { return d.keepFileTimeBox(); },
-         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=1\r\n"},
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=1\r\nLossless=0\r\n"},
+        {"lossless", [](ExtraOptionsDialog& d) -> QAbstractButton* { return d.losslessBox(); },
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\nLossless=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

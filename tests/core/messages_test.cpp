@@ -70,6 +70,7 @@ TEST(FileMessages, NameTheFileAndEndWithAFullStop) {
                                    message::withLibjpegDetail(message::kPictureDamaged, QStringLiteral("Bogus"))),
         message::cannotSavePicture(path, message::kOutOfMemory),
         message::cannotKeepFileTime(path, systemMessage(EPERM)),
+        message::encodedWhole(path, message::kBlocksArithmetic),
         message::unknownPictureType(path, QStringLiteral("png")),
         message::unknownPictureType(path, QString()),
         message::cannotReadDate(path),

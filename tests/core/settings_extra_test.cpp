@@ -33,13 +33,15 @@ TEST_F(SettingsExtraTest, AnyOptionOnWritesTheSectionAfterTheOthers) {
     };
     const Case cases[] = {
         {"date source", [](SessionState& s) { s.dateSource = DateSource::CaptureDate; },
-         "[Extra]\r\nDateSource=1\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n"},
+         "[Extra]\r\nDateSource=1\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\nLossless=0\r\n"},
         {"upright", [](SessionState& s) { s.upright = true; },
-         "[Extra]\r\nDateSource=0\r\nUpright=1\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n"},
+         "[Extra]\r\nDateSource=0\r\nUpright=1\r\nKeepMetadata=0\r\nKeepFileTime=0\r\nLossless=0\r\n"},
         {"metadata", [](SessionState& s) { s.keepMetadata = true; },
-         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=1\r\nKeepFileTime=0\r\n"},
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=1\r\nKeepFileTime=0\r\nLossless=0\r\n"},
         {"file time", [](SessionState& s) { s.keepFileTime = true; },
-         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=1\r\n"},
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=1\r\nLossless=0\r\n"},
+        {"lossless", [](SessionState& s) { s.lossless = true; },
+         "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\nLossless=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +56,7 @@ TEST_F(SettingsExtraTest, AnyOptionOnWritesTheSectionAfterTheOthers) {
         EXPECT_EQ(back.upright, values.session.upright);
         EXPECT_EQ(back.keepMetadata, values.session.keepMetadata);
         EXPECT_EQ(back.keepFileTime, values.session.keepFileTime);
+        EXPECT_EQ(back.lossless, values.session.lossless);
     }
 }
 
@@ -64,9 +67,9 @@ TEST_F(SettingsExtraTest, TurnedOffOptionsAreWrittenIntoAnExistingSection) {
     StoredSettings values;
     values.session.level = "80";
     writeSettings(path(), values);
-    EXPECT_EQ(
-        readBytes(path()),
-        QByteArray(kSixteen) + "\r\n[extra]\r\nUpright=0\r\nKeepFileTime=0\r\nDateSource=0\r\nKeepMetadata=0\r\n");
+    EXPECT_EQ(readBytes(path()),
+              QByteArray(kSixteen) +
+                  "\r\n[extra]\r\nUpright=0\r\nKeepFileTime=0\r\nDateSource=0\r\nKeepMetadata=0\r\nLossless=0\r\n");
 }
 
 // A hand-edited file turns options on; anything but the stored numbers reads as the default.
@@ -74,20 +77,20 @@ TEST_F(SettingsExtraTest, HandEditedValuesAndMissingOnes) {
     struct Case {
         const char* section;
         DateSource dateSource;
-        bool upright, keepMetadata, keepFileTime;
+        bool upright, keepMetadata, keepFileTime, lossless;
     };
     const Case cases[] = {
-        {"", DateSource::FileTime, false, false, false},
-        {"[Extra]\r\n", DateSource::FileTime, false, false, false},
-        {"[Extra]\r\nDateSource=1\r\nUpright=1\r\nKeepMetadata=1\r\nKeepFileTime=1\r\n", DateSource::CaptureDate, true,
-         true, true},
-        {"[EXTRA]\r\ndatesource = $1\r\nkeepmetadata=1\r\n", DateSource::CaptureDate, false, true, false},
-        {"[Extra]\r\nDateSource=2\r\nUpright=x\r\n", DateSource::FileTime, false, false, false},
-        {"[Settings]\r\nUpright=1\r\nDateSource=1\r\n", DateSource::FileTime, false, false, false},
+        {"", DateSource::FileTime, false, false, false, false},
+        {"[Extra]\r\n", DateSource::FileTime, false, false, false, false},
+        {"[Extra]\r\nDateSource=1\r\nUpright=1\r\nKeepMetadata=1\r\nKeepFileTime=1\r\nLossless=1\r\n",
+         DateSource::CaptureDate, true, true, true, true},
+        {"[EXTRA]\r\ndatesource = $1\r\nkeepmetadata=1\r\n", DateSource::CaptureDate, false, true, false, false},
+        {"[Extra]\r\nDateSource=2\r\nUpright=x\r\nLossless=x\r\n", DateSource::FileTime, false, false, false, false},
+        {"[Settings]\r\nUpright=1\r\nDateSource=1\r\nLossless=1\r\n", DateSource::FileTime, false, false, false, false},
     };
     StoredSettings allOn;
     allOn.session.dateSource = DateSource::CaptureDate;
-    allOn.session.upright = allOn.session.keepMetadata = allOn.session.keepFileTime = true;
+    allOn.session.upright = allOn.session.keepMetadata = allOn.session.keepFileTime = allOn.session.lossless = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
         writeBytes(path(), c.section);
@@ -97,6 +100,7 @@ TEST_F(SettingsExtraTest, HandEditedValuesAndMissingOnes) {
         EXPECT_EQ(s.upright, c.upright);
         EXPECT_EQ(s.keepMetadata, c.keepMetadata);
         EXPECT_EQ(s.keepFileTime, c.keepFileTime);
+        EXPECT_EQ(s.lossless, c.lossless);
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(SettingsFileTest, EveryEntryIsStoredInOneReplacementOfTheFile) {
         const StoredSettings& values;
         int extraLines;
     };
-    const Case cases[] = {{"without the options", plain, 0}, {"with the options", withExtra, 6}};
+    const Case cases[] = {{"without the options", plain, 0}, {"with the options", withExtra, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path());

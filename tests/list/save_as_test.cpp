@@ -1,6 +1,7 @@
 #include "list/save_as.h"
 
 #include "core/error.h"
+#include "core/messages.h"
 #include "list/list_commands.h"
 #include "stamp/stamp_picture.h"
 #include "tests/list/workspace_fixture.h"
@@ -26,9 +27,9 @@ protected:
         ws_.label.setLabelTop(40);
     }
 
-    void save(const QString& name, int type) {
+    QString save(const QString& name, int type) {
         dialogs_.saveChoices.push_back(Dialogs::SaveChoice{pathOf(name), type});
-        saveStampedPictureAs(ws_, last_);
+        return saveStampedPictureAs(ws_, last_);
     }
 
     QString shown_;
@@ -98,6 +99,39 @@ TEST_F(SaveAsTest, WhatCannotBeSavedIsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(QFile::remove(shown_));
     EXPECT_THROW(save(QStringLiteral("gone"), 1), PictureUnreadable);
     EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("gone.jpg"))));
+}
+
+// With the blocks kept, a JPEG saved as JPEG keeps its source's tables whatever the quality;
+// a BMP source is encoded whole, and the command says so for the status bar.
+TEST_F(SaveAsTest, KeptBlocksForAJpegSourceSavedAsJpeg) {
+    ws_.session.lossless = true;
+    ws_.session.level = QStringLiteral("5");
+    const QString photo = picture(QStringLiteral("photo.jpg"), 64, 48);
+    const auto tables = [](const QByteArray& jpeg) {
+        const qsizetype at = jpeg.indexOf("\xFF\xDB");
+        return jpeg.mid(at, jpeg.indexOf("\xFF\xC0") - at);
+    };
+    struct Case {
+        const char* name;
+        QString source;
+        int type;
+        QString note;
+    } cases[] = {
+        {"JPEG as JPEG", photo, 1, {}},
+        {"JPEG as BMP", photo, 2, {}},
+        {"BMP as JPEG", shown_, 1,
+         message::encodedWhole(pathOf(QStringLiteral("out.jpg")), message::kBlocksSourceNotJpeg)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setList({c.source}, 0);
+        showCurrentEntry(ws_);
+        EXPECT_EQ(save(QStringLiteral("out"), c.type), c.note);
+    }
+    setList({photo}, 0);
+    showCurrentEntry(ws_);
+    save(QStringLiteral("kept"), 1);
+    EXPECT_EQ(tables(readBytes(pathOf(QStringLiteral("kept.jpg")))), tables(readBytes(photo)));
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(DialogKeysTest, EnterAndEscCloseNoDialog) {
         EXPECT_EQ(ws_.session.upright, before.upright);
         EXPECT_EQ(ws_.session.keepMetadata, before.keepMetadata);
         EXPECT_EQ(ws_.session.keepFileTime, before.keepFileTime);
+        EXPECT_EQ(ws_.session.lossless, before.lossless);
         EXPECT_EQ(ws_.label.text(), stamp);
     }
 }

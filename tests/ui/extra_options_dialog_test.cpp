@@ -22,17 +22,18 @@ using ExtraOptionsDialogTest = OptionDialogsTest;
 
 struct Choice {
     DateSource dateSource;
-    bool upright, keepMetadata, keepFileTime;
+    bool upright, keepMetadata, keepFileTime, lossless;
 };
 
 Choice choiceOf(const SessionState& s) {
-    return {s.dateSource, s.upright, s.keepMetadata, s.keepFileTime};
+    return {s.dateSource, s.upright, s.keepMetadata, s.keepFileTime, s.lossless};
 }
 
 Choice shownBy(const ExtraOptionsDialog& d) {
     EXPECT_NE(d.fileTimeButton()->isChecked(), d.captureDateButton()->isChecked());
     return {d.captureDateButton()->isChecked() ? DateSource::CaptureDate : DateSource::FileTime,
-            d.uprightBox()->isChecked(), d.keepMetadataBox()->isChecked(), d.keepFileTimeBox()->isChecked()};
+            d.uprightBox()->isChecked(), d.keepMetadataBox()->isChecked(), d.keepFileTimeBox()->isChecked(),
+            d.losslessBox()->isChecked()};
 }
 
 void expectSame(const Choice& a, const Choice& b) {
@@ -40,6 +41,7 @@ void expectSame(const Choice& a, const Choice& b) {
     EXPECT_EQ(a.upright, b.upright);
     EXPECT_EQ(a.keepMetadata, b.keepMetadata);
     EXPECT_EQ(a.keepFileTime, b.keepFileTime);
+    EXPECT_EQ(a.lossless, b.lossless);
 }
 
 TEST_F(ExtraOptionsDialogTest, EveryOptionIsOffByDefault) {
@@ -47,25 +49,27 @@ TEST_F(ExtraOptionsDialogTest, EveryOptionIsOffByDefault) {
     Choice shown{};
     whileOpen(
         dialog, [&] { dialog.showModal(); }, [&] { shown = shownBy(dialog); });
-    expectSame(shown, {DateSource::FileTime, false, false, false});
-    expectSame(choiceOf(ws_.session), {DateSource::FileTime, false, false, false});
+    expectSame(shown, {DateSource::FileTime, false, false, false, false});
+    expectSame(choiceOf(ws_.session), {DateSource::FileTime, false, false, false, false});
 }
 
 // Each opening shows what the session holds; clicks change nothing until "Применить", and the
 // close box throws them away.
 TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
     const Choice cases[] = {
-        {DateSource::CaptureDate, false, false, false}, {DateSource::FileTime, true, false, false},
-        {DateSource::FileTime, false, true, false},     {DateSource::FileTime, false, false, true},
-        {DateSource::CaptureDate, true, true, true},
+        {DateSource::CaptureDate, false, false, false, false}, {DateSource::FileTime, true, false, false, false},
+        {DateSource::FileTime, false, true, false, false},     {DateSource::FileTime, false, false, true, false},
+        {DateSource::FileTime, false, false, false, true},     {DateSource::CaptureDate, true, true, true, true},
     };
     ExtraOptionsDialog dialog(ws_, nullptr);
     for (const Choice& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.dateSource) * 8 + c.upright * 4 + c.keepMetadata * 2 + c.keepFileTime);
+        SCOPED_TRACE(static_cast<int>(c.dateSource) * 16 + c.upright * 8 + c.keepMetadata * 4 + c.keepFileTime * 2 +
+                     c.lossless);
         ws_.session.dateSource = c.dateSource;
         ws_.session.upright = c.upright;
         ws_.session.keepMetadata = c.keepMetadata;
         ws_.session.keepFileTime = c.keepFileTime;
+        ws_.session.lossless = c.lossless;
         Choice shown{};
         whileOpen(
             dialog, [&] { dialog.showModal(); },
@@ -75,6 +79,7 @@ TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
                 clickBox(dialog.uprightBox());
                 clickBox(dialog.keepMetadataBox());
                 clickBox(dialog.keepFileTimeBox());
+                clickBox(dialog.losslessBox());
             });
         expectSame(shown, c);
         expectSame(choiceOf(ws_.session), c);
@@ -85,13 +90,14 @@ TEST_F(ExtraOptionsDialogTest, OpensWithTheSessionAndOnlyApplyStores) {
                 clickBox(dialog.uprightBox());
                 clickBox(dialog.keepMetadataBox());
                 clickBox(dialog.keepFileTimeBox());
+                clickBox(dialog.losslessBox());
                 clickBox(c.dateSource == DateSource::FileTime ? dialog.captureDateButton() : dialog.fileTimeButton());
                 dialog.applyButton()->click();
             });
         EXPECT_FALSE(leftOpen);
         expectSame(choiceOf(ws_.session),
                    {c.dateSource == DateSource::FileTime ? DateSource::CaptureDate : DateSource::FileTime, !c.upright,
-                    !c.keepMetadata, !c.keepFileTime});
+                    !c.keepMetadata, !c.keepFileTime, !c.lossless});
     }
 }
 
@@ -173,6 +179,15 @@ TEST_F(ExtraOptionsDialogTest, StampHeightAndBackingOpenWithTheSessionAndReachTh
     EXPECT_EQ(ws_.session.stampHeight, 0);
     EXPECT_EQ(ws_.session.backing, StampBacking::Outline);
     EXPECT_EQ(ws_.label.drawnFont().font, ws_.label.font().font);
+}
+
+// The note on the quality stands under the option it speaks of, above the next one.
+TEST_F(ExtraOptionsDialogTest, QualityNoteStandsUnderItsOption) {
+    ExtraOptionsDialog dialog(ws_, nullptr);
+    QLabel* note = labelWithText(dialog, QStringLiteral("Качество из окна «Сжатие...» тогда не используется."));
+    ASSERT_NE(note, nullptr);
+    EXPECT_GT(note->y(), dialog.losslessBox()->geometry().bottom());
+    EXPECT_LT(note->geometry().bottom(), dialog.stampHeightBox()->y());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/messages.h"
 #include "tests/support/temp_pictures.h"
 #include "tests/ui/main_window_fixture.h"
 
@@ -60,6 +61,24 @@ TEST_F(RunProgressTest, GoneWhenStopped) {
     EXPECT_EQ(seen_, (QStringList{"0 из 3", "1 из 3"}));
     EXPECT_FALSE(window_->progressBar()->isVisible());
     EXPECT_FALSE(window_->batch().isRunning());
+}
+
+// With the blocks kept, a picture that had to be encoded whole says so in the status bar once
+// it is written.
+TEST_F(RunProgressTest, APictureEncodedWholeIsToldInTheStatusBar) {
+    const QString bitmap = dir_.filePath(QStringLiteral("d.bmp"));
+    writePicture(bitmap, 16, 12);
+    Workspace& ws = window_->workspace();
+    ws.session.lossless = true;
+    ws.list.setEntries({ws.list.at(0), bitmap});
+    QStringList shown;
+    onReport_ = [this, &shown](int) { shown << window_->statusPanel()->text(); };
+    window_->startBatch();
+    const QString note =
+        message::encodedWhole(dir_.filePath(QStringLiteral("out/d.jpg")), message::kBlocksSourceNotJpeg);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_NE(shown[1], note);
+    EXPECT_EQ(shown[2], note);
 }
 
 }  // namespace

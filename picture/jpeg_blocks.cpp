@@ -1,0 +1,357 @@
+#include "picture/jpeg_blocks.h"
+
+#include "picture/jpeg_session.h"
+
+#include "core/error.h"
+#include "core/messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include <jerror.h>
+
+namespace vm {
+
+using jpeg::ErrorManager;
+
+namespace {
+
+// The largest quantized coefficient a Huffman-coded 8-bit picture holds: a DC difference of
+// two of them still fits the eleven bits its code allows.
+constexpr int kMaxCoefficient = 1023;
+
+struct Source {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    // The reason when the program refuses the file itself, before libjpeg would decode it.
+    const QString* refusal = nullptr;
+
+    Source() {
+        jpeg::installErrorManager(err);
+        cinfo.err = &err.pub;
+    }
+    // libjpeg keeps pointers to cinfo and err: a source stays where it was made.
+    Source(const Source&) = delete;
+    Source(Source&&) = delete;
+    Source& operator=(const Source&) = delete;
+    Source& operator=(Source&&) = delete;
+    ~Source() { jpeg_destroy_decompress(&cinfo); }
+};
+
+struct Output {
+    jpeg_compress_struct cinfo{};
+    ErrorManager err{};
+    jpeg::OutputBuffer out{};
+
+    Output() {
+        jpeg::installErrorManager(err);
+        cinfo.err = &err.pub;
+    }
+    // libjpeg keeps pointers to cinfo, err and out, and out owns its bytes: an output stays
+    // where it was made.
+    Output(const Output&) = delete;
+    Output(Output&&) = delete;
+    Output& operator=(const Output&) = delete;
+    Output& operator=(Output&&) = delete;
+    ~Output() {
+        jpeg_destroy_compress(&cinfo);
+        std::free(out.data);
+    }
+};
+
+enum class Kind { Writable, Arithmetic, OtherColours, Other };
+
+// The part of the picture that is decoded and drawn on: whole MCU rows, cut at the picture's
+// bottom.
+struct Band {
+    int width = 0;
+    int height = 0;  // the picture's
+    int mcuWidth = 8;
+    int mcuHeight = 8;
+    int top = 0;
+    int bottom = 0;  // no band when it equals top
+
+    int mcuColumns() const { return (width + mcuWidth - 1) / mcuWidth; }
+    int mcuRows() const { return (bottom - top + mcuHeight - 1) / mcuHeight; }
+    // Where an MCU of the band, by its row in the band and its column, stands in a list of them.
+    std::size_t mcuIndex(int row, int column) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(mcuColumns()) +
+               static_cast<std::size_t>(column);
+    }
+};
+
+[[noreturn]] void throwNotKept(Source& s) {
+    if (s.refusal) throw Error(*s.refusal);
+    const int code = s.err.pub.msg_code;
+    if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE) throw Error(message::kOutOfMemory);
+    const QString detail = jpeg::libjpegText(reinterpret_cast<j_common_ptr>(&s.cinfo));
+    throw Error(message::withLibjpegDetail(message::kBlocksNotWritable, detail));
+}
+
+[[noreturn]] void throwNotWritten(Output& o) {
+    if (o.err.pub.msg_code == JERR_OUT_OF_MEMORY) throw Error(message::kOutOfMemory);
+    const QString detail = jpeg::libjpegText(reinterpret_cast<j_common_ptr>(&o.cinfo));
+    throw Error(message::withLibjpegDetail(message::kBlocksNotWritable, detail));
+}
+
+// Reads the header and refuses what the decoder refuses; kind says whether the blocks can be
+// written again.
+bool openPhase(Source& s, const QByteArray& bytes, Kind& kind) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_create_decompress(&s.cinfo);
+    s.cinfo.mem->max_memory_to_use = jpeg::kMaxLibjpegMemory;
+    jpeg_mem_src(&s.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&s.cinfo, TRUE);
+    jpeg::refuseHostile(s.cinfo, s.err, bytes, s.refusal);
+    const jpeg_decompress_struct& c = s.cinfo;
+    const bool colours = (c.jpeg_color_space == JCS_YCbCr && c.num_components == 3) ||
+                         (c.jpeg_color_space == JCS_GRAYSCALE && c.num_components == 1);
+    if (c.arith_code)
+        kind = Kind::Arithmetic;
+    else if (!colours)
+        kind = Kind::OtherColours;
+    else if (c.data_precision != 8)
+        kind = Kind::Other;
+    else
+        kind = Kind::Writable;
+    return true;
+}
+
+// Decodes the band's rows as the program's decoder does, into rows of bytesPerLine bytes; the
+// rows above it pass through the band's first row.
+bool bandPhase(Source& s, const Band& band, unsigned char* rows, qsizetype bytesPerLine) {
+    if (setjmp(s.err.jump)) return false;
+    s.cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&s.cinfo);
+    while (s.cinfo.output_scanline < static_cast<JDIMENSION>(band.bottom)) {
+        const int y = static_cast<int>(s.cinfo.output_scanline);
+        JSAMPROW row = rows + bytesPerLine * std::max(0, y - band.top);
+        jpeg_read_scanlines(&s.cinfo, &row, 1);
+    }
+    return true;
+}
+
+bool readPhase(Source& s, const QByteArray& bytes, jvirt_barray_ptr*& coefficients) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_create_decompress(&s.cinfo);
+    s.cinfo.mem->max_memory_to_use = jpeg::kMaxLibjpegMemory;
+    jpeg_mem_src(&s.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&s.cinfo, TRUE);
+    jpeg::refuseHostile(s.cinfo, s.err, bytes, s.refusal);
+    coefficients = jpeg_read_coefficients(&s.cinfo);
+    return true;
+}
+
+// The basis of the 8-point DCT as JPEG defines it, scaled so that the two-dimensional transform
+// is the product of two of them: at[u][x] = C(u) / 2 * cos((2x + 1) u pi / 16).
+struct DctBasis {
+    float at[8][8];
+};
+const DctBasis kBasis = [] {
+    DctBasis basis{};
+    for (int u = 0; u < 8; ++u) {
+        const double scale = u == 0 ? std::sqrt(0.125) : 0.5;
+        for (int x = 0; x < 8; ++x)
+            basis.at[u][x] = static_cast<float>(scale * std::cos((2 * x + 1) * u * std::numbers::pi / 16));
+    }
+    return basis;
+}();
+
+// One component's value of a pixel, as libjpeg's colour conversion gives it (JFIF YCbCr; a
+// grey picture takes the luminance).
+float componentOf(QRgb pixel, int component) {
+    const float r = static_cast<float>(qRed(pixel)), g = static_cast<float>(qGreen(pixel)),
+                b = static_cast<float>(qBlue(pixel));
+    switch (component) {
+        case 1:
+            return -0.168735892f * r - 0.331264108f * g + 0.5f * b + 128.0f;
+        case 2:
+            return 0.5f * r - 0.418687589f * g - 0.081312411f * b + 128.0f;
+        default:
+            return 0.299f * r + 0.587f * g + 0.114f * b;
+    }
+}
+
+// Where a component's samples come from in the drawn band: each sample is the mean of the
+// factorX x factorY pixels it stands for; pixels past the picture's edges repeat its last ones,
+// as an encoder pads a picture.
+struct BandPixels {
+    const unsigned char* bits;
+    qsizetype bytesPerLine;
+    const Band& band;
+
+    QRgb at(int x, int y) const {
+        x = std::clamp(x, 0, band.width - 1);
+        y = std::clamp(y, band.top, band.bottom - 1);
+        return reinterpret_cast<const QRgb*>(bits + bytesPerLine * (y - band.top))[x];
+    }
+};
+
+// The block of component whose top-left sample is (sampleX, sampleY), transformed and quantized
+// with quant.
+void encodeBlock(const BandPixels& pixels, int component, int factorX, int factorY, int sampleX, int sampleY,
+                 const JQUANT_TBL& quant, JCOEF* block) {
+    float samples[8][8];
+    const float share = 1.0f / static_cast<float>(factorX * factorY);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            float sum = 0;
+            const int left = (sampleX + x) * factorX, top = (sampleY + y) * factorY;
+            for (int dy = 0; dy < factorY; ++dy)
+                for (int dx = 0; dx < factorX; ++dx) sum += componentOf(pixels.at(left + dx, top + dy), component);
+            samples[y][x] = sum * share - 128.0f;
+        }
+    }
+    float rows[8][8];  // each row transformed: rows[y][u]
+    for (int y = 0; y < 8; ++y) {
+        for (int u = 0; u < 8; ++u) {
+            float sum = 0;
+            for (int x = 0; x < 8; ++x) sum += kBasis.at[u][x] * samples[y][x];
+            rows[y][u] = sum;
+        }
+    }
+    for (int v = 0; v < 8; ++v) {
+        for (int u = 0; u < 8; ++u) {
+            float sum = 0;
+            for (int y = 0; y < 8; ++y) sum += kBasis.at[v][y] * rows[y][u];
+            const int k = v * 8 + u;  // natural order, as libjpeg keeps blocks and tables
+            const float step = static_cast<float>(std::max<UINT16>(quant.quantval[k], 1));
+            const long level = std::lround(sum / step);
+            block[k] = static_cast<JCOEF>(std::clamp<long>(level, -kMaxCoefficient, kMaxCoefficient));
+        }
+    }
+}
+
+// Encodes again every block of the MCUs marked in changed from the drawn band.
+bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const Band& band, const BandPixels& pixels,
+                  const std::vector<char>& changed) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_decompress_struct& c = s.cinfo;
+    const int firstMcuRow = band.top / band.mcuHeight;
+    for (int ci = 0; ci < c.num_components; ++ci) {
+        const jpeg_component_info& comp = c.comp_info[ci];
+        const JQUANT_TBL* quant = comp.quant_table ? comp.quant_table : c.quant_tbl_ptrs[comp.quant_tbl_no];
+        if (!quant) ERREXIT1(&c, JERR_NO_QUANT_TABLE, comp.quant_tbl_no);
+        const int h = comp.h_samp_factor, v = comp.v_samp_factor;
+        const int factorX = c.max_h_samp_factor / h, factorY = c.max_v_samp_factor / v;
+        // The blocks libjpeg keeps for the component: whole MCUs of it.
+        const int columns = (static_cast<int>(comp.width_in_blocks) + h - 1) / h * h;
+        const int rows = (static_cast<int>(comp.height_in_blocks) + v - 1) / v * v;
+        for (int my = 0; my < band.mcuRows(); ++my) {
+            for (int by = (firstMcuRow + my) * v; by < (firstMcuRow + my + 1) * v && by < rows; ++by) {
+                JBLOCKARRAY blockRow = (*c.mem->access_virt_barray)(
+                    reinterpret_cast<j_common_ptr>(&c), coefficients[ci], static_cast<JDIMENSION>(by), 1, TRUE);
+                for (int mx = 0; mx < band.mcuColumns(); ++mx) {
+                    if (!changed[band.mcuIndex(my, mx)]) continue;
+                    for (int bx = mx * h; bx < (mx + 1) * h && bx < columns; ++bx)
+                        encodeBlock(pixels, ci, factorX, factorY, bx * 8, by * 8, *quant, blockRow[0][bx]);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool writePhase(Output& o, Source& s, jvirt_barray_ptr* coefficients, const QList<JpegMarker>& markers) {
+    if (setjmp(o.err.jump)) return false;
+    jpeg_create_compress(&o.cinfo);
+    jpeg::attachOutput(o.cinfo, o.out);
+    jpeg_copy_critical_parameters(&s.cinfo, &o.cinfo);
+    if (s.cinfo.progressive_mode) jpeg_simple_progression(&o.cinfo);
+    o.cinfo.optimize_coding = TRUE;
+    o.cinfo.restart_interval = s.cinfo.restart_interval;
+    jpeg_write_coefficients(&o.cinfo, coefficients);
+    for (const JpegMarker& m : markers) {
+        jpeg_write_marker(&o.cinfo, m.code, reinterpret_cast<const JOCTET*>(m.payload.constData()),
+                          static_cast<unsigned>(m.payload.size()));
+    }
+    jpeg_finish_compress(&o.cinfo);
+    return true;
+}
+
+// Whether a progressive picture's scans gave every bit of every coefficient. One that lacks some
+// is decoded with its blocks smoothed into each other, which a complete copy would not be.
+bool everyBitRead(const jpeg_decompress_struct& c) {
+    if (!c.progressive_mode || !c.coef_bits) return true;
+    for (int ci = 0; ci < c.num_components; ++ci)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (c.coef_bits[ci][k] != 0) return false;
+    return true;
+}
+
+// Which MCUs of the band the drawing changed, row by row.
+std::vector<char> changedMcus(const Band& band, const QImage& before, const QImage& after) {
+    std::vector<char> changed(band.mcuIndex(band.mcuRows(), 0), 0);
+    for (int y = 0; y < before.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = 0; x < band.width; ++x) {
+            if ((a[x] ^ b[x]) & 0x00FFFFFFu) changed[band.mcuIndex(y / band.mcuHeight, x / band.mcuWidth)] = 1;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
+                             const QList<JpegMarker>& markers) {
+    Band band;
+    QImage drawn;
+    std::vector<char> changed;
+    {
+        // The band is decoded first and its decoder gone before the coefficients are read, so
+        // that the two never take their memory at once.
+        Source header;
+        Kind kind = Kind::Other;
+        if (!openPhase(header, fileBytes, kind)) throwNotKept(header);
+        switch (kind) {
+            case Kind::Writable:
+                break;
+            case Kind::Arithmetic:
+                throw Error(message::kBlocksArithmetic);
+            case Kind::OtherColours:
+                throw Error(message::kBlocksColourSpace);
+            case Kind::Other:
+                throw Error(message::kBlocksNotWritable);
+        }
+        const jpeg_decompress_struct& c = header.cinfo;
+        band.width = static_cast<int>(c.image_width);
+        band.height = static_cast<int>(c.image_height);
+        band.mcuWidth = 8 * c.max_h_samp_factor;
+        band.mcuHeight = 8 * c.max_v_samp_factor;
+        top = std::max(top, 0);
+        bottom = std::min(bottom, band.height);
+        if (top < bottom) {
+            band.top = top / band.mcuHeight * band.mcuHeight;
+            band.bottom = std::min((bottom + band.mcuHeight - 1) / band.mcuHeight * band.mcuHeight, band.height);
+            QImage decoded(band.width, band.bottom - band.top, QImage::Format_RGB32);
+            if (decoded.isNull()) throw Error(message::kOutOfMemory);
+            if (!bandPhase(header, band, decoded.bits(), decoded.bytesPerLine())) throwNotKept(header);
+            drawn = decoded.copy();
+            if (drawn.isNull()) throw Error(message::kOutOfMemory);
+            paint(drawn, band.top);
+            changed = changedMcus(band, decoded, drawn);
+        }
+    }
+
+    Source source;
+    jvirt_barray_ptr* coefficients = nullptr;
+    if (!readPhase(source, fileBytes, coefficients)) throwNotKept(source);
+    if (!everyBitRead(source.cinfo)) throw Error(message::kBlocksNotWritable);
+    if (!changed.empty()) {
+        const BandPixels pixels{drawn.constBits(), drawn.bytesPerLine(), band};
+        if (!replacePhase(source, coefficients, band, pixels, changed)) throwNotKept(source);
+    }
+    Output output;
+    if (!writePhase(output, source, coefficients, markers)) throwNotWritten(output);
+    return jpeg::writtenBytes(output.out);
+}
+
+}  // namespace vm

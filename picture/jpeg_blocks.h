@@ -1,0 +1,34 @@
+#pragma once
+
+#include "picture/jpeg_metadata.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+#include <functional>
+
+namespace vm {
+
+// Draws on a band of a picture: rows holds the picture's rows from top on, at full width, as
+// QImage::Format_RGB32, and the drawing changes them in place.
+using BandPainter = std::function<void(QImage& rows, int top)>;
+
+// Writes a JPEG file held in memory again with paint drawn on it, keeping the source's frame:
+// its size, components, sampling factors, quantization tables, restart interval, progressive or
+// baseline coding, and the coefficients of every block outside the MCUs whose pixels paint
+// changes. Those MCUs are decoded as the decoder decodes them (the rows from top to bottom,
+// made whole MCU rows, are what paint gets), drawn on, and encoded again with the source's own
+// tables, so that a decoder gives exactly the source's pixels outside them and the MCU around
+// them, which chroma upsampling reaches. Huffman tables are made for the data; markers are
+// written right after the JFIF marker, in their order, and no other marker of the source is.
+//
+// Only an 8-bit YCbCr or greyscale picture with Huffman coding can be written so. For any
+// other, and for a file the decoder refuses, throws vm::Error with the reason the blocks cannot
+// be kept (message::kBlocksArithmetic, kBlocksColourSpace, the decoder's refusal, kOutOfMemory,
+// or kBlocksNotWritable with libjpeg's words); the picture must then be encoded whole. Nothing
+// leaks on any path.
+QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
+                             const QList<JpegMarker>& markers = {});
+
+}  // namespace vm

@@ -1,0 +1,192 @@
+#include "picture/jpeg_blocks.h"
+
+#include "core/messages.h"
+#include "picture/jpeg_codec.h"
+
+#include "tests/picture/codec_jpeg_markers.h"
+#include "tests/picture/codec_test_pictures.h"
+
+#include <gtest/gtest.h>
+#include <QMap>
+#include <QPainter>
+
+namespace vm {
+namespace {
+
+using test::errorOf;
+using test::JpegSegment;
+using test::jpegSegments;
+
+// A detailed picture: every pixel differs from its neighbours, so a block that is encoded again
+// decodes differently from the source's.
+QImage detailed(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (y * 23 + x) % 256, (x * y) % 256));
+    return image;
+}
+
+QByteArray cjpeg(const QImage& source, const QStringList& arguments) {
+    return test::runTool(QStringLiteral("cjpeg"), arguments, test::asPpm(source));
+}
+
+// The quantization tables a file defines, by number.
+QMap<int, QByteArray> quantizationTables(const QByteArray& jpeg) {
+    QMap<int, QByteArray> tables;
+    for (const JpegSegment& s : jpegSegments(jpeg)) {
+        if (s.marker != 0xDB) continue;
+        for (qsizetype at = 0; at < s.payload.size();) {
+            const int precisionAndId = test::byteAt(s.payload, at);
+            const qsizetype size = (precisionAndId >> 4) ? 128 : 64;
+            tables[precisionAndId & 0x0F] = s.payload.mid(at + 1, size);
+            at += 1 + size;
+        }
+    }
+    return tables;
+}
+
+// The frame header's payload: precision, size, and each component's number, sampling factors
+// and table.
+QByteArray frame(const QByteArray& jpeg) {
+    for (const JpegSegment& s : jpegSegments(jpeg))
+        if (s.marker >= 0xC0 && s.marker <= 0xC2) return s.payload;
+    return {};
+}
+
+bool progressive(const QByteArray& jpeg) {
+    return test::findSegment(jpegSegments(jpeg), 0xC2) != nullptr;
+}
+
+QByteArray restartInterval(const QByteArray& jpeg) {
+    const JpegSegment* dri = test::findSegment(jpegSegments(jpeg), 0xDD);
+    return dri ? dri->payload : QByteArray();
+}
+
+// Pixels that differ outside area.
+int differencesOutside(const QImage& a, const QImage& b, const QRect& area) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!area.contains(x, y) && a.pixel(x, y) != b.pixel(x, y)) ++count;
+    return count;
+}
+
+BandPainter fill(const QRect& area, QColor colour) {
+    return [area, colour](QImage& rows, int top) { QPainter(&rows).fillRect(area.translated(0, -top), colour); };
+}
+
+// The MCUs area touches, with one MCU more on each side.
+QRect mcusAround(const QRect& area, QSize mcu) {
+    const int left = area.left() / mcu.width() - 1, top = area.top() / mcu.height() - 1;
+    const int right = area.right() / mcu.width() + 1, bottom = area.bottom() / mcu.height() + 1;
+    return QRect(QPoint(left * mcu.width(), top * mcu.height()),
+                 QPoint((right + 1) * mcu.width() - 1, (bottom + 1) * mcu.height() - 1));
+}
+
+// Every kind of JPEG the blocks can be kept in: the output decodes to the source's pixels
+// outside the drawn MCUs and the MCU around them, carries the source's frame, tables, restart
+// interval and coding, and shows what was drawn.
+TEST(JpegBlocks, KeepEveryBlockTheDrawingDoesNotTouch) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QSize size;
+        QSize mcu;
+    };
+    const Case cases[] = {
+        {"baseline 4:2:0, odd size", {"-quality", "85"}, {61, 45}, {16, 16}},
+        {"baseline 4:2:0, whole MCUs", {"-quality", "85"}, {64, 48}, {16, 16}},
+        {"baseline 4:2:2", {"-quality", "90", "-sample", "2x1"}, {61, 45}, {16, 8}},
+        {"baseline 4:4:4", {"-quality", "90", "-sample", "1x1"}, {61, 45}, {8, 8}},
+        {"greyscale", {"-quality", "90", "-grayscale"}, {61, 45}, {8, 8}},
+        {"progressive 4:2:0", {"-quality", "85", "-progressive"}, {61, 45}, {16, 16}},
+        {"progressive greyscale", {"-quality", "85", "-grayscale", "-progressive"}, {61, 45}, {8, 8}},
+        {"restart every MCU row", {"-quality", "85", "-restart", "1"}, {61, 45}, {16, 16}},
+        {"restart every 3 MCUs, 4:4:4", {"-quality", "85", "-restart", "3B", "-sample", "1x1"}, {61, 45}, {8, 8}},
+        {"optimized Huffman tables", {"-quality", "95", "-optimize"}, {61, 45}, {16, 16}},
+    };
+    for (const Case& c : cases) {
+        // Inside the picture, and in its bottom-right corner, where the MCUs reach past its edges.
+        for (const QRect drawn : {QRect(21, 18, 12, 7), QRect(c.size.width() - 11, c.size.height() - 7, 11, 7)}) {
+            SCOPED_TRACE(c.name + QStringLiteral(" at %1,%2").arg(drawn.x()).arg(drawn.y()).toStdString());
+            const QByteArray source = cjpeg(detailed(c.size.width(), c.size.height()), c.arguments);
+            const QByteArray output =
+                restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, fill(drawn, Qt::black));
+
+            const QImage before = decodeJpeg(source), after = decodeJpeg(output);
+            ASSERT_EQ(after.size(), c.size);
+            EXPECT_EQ(differencesOutside(after, before, mcusAround(drawn, c.mcu)), 0);
+            EXPECT_GT(differencesOutside(after, before, {}), 0);
+            for (int y = drawn.top() + 2; y < drawn.bottom() - 1; ++y)
+                for (int x = drawn.left() + 2; x < drawn.right() - 1; ++x) EXPECT_LT(qGray(after.pixel(x, y)), 40);
+
+            EXPECT_EQ(quantizationTables(output), quantizationTables(source));
+            EXPECT_EQ(frame(output), frame(source));
+            EXPECT_EQ(progressive(output), progressive(source));
+            EXPECT_EQ(restartInterval(output), restartInterval(source));
+        }
+    }
+}
+
+// A drawing that changes no pixel, or one off the picture, leaves every block as it was.
+TEST(JpegBlocks, NothingDrawnKeepsThePictureWhole) {
+    const QByteArray source = cjpeg(detailed(61, 45), {"-quality", "85"});
+    const QImage before = decodeJpeg(source);
+    struct Case {
+        const char* name;
+        int top, bottom;
+        BandPainter paint;
+    } cases[] = {
+        {"nothing drawn", 10, 30, [](QImage&, int) {}},
+        {"band below the picture", 50, 70, fill({0, 50, 61, 20}, Qt::black)},
+        {"no band", 0, 0, [](QImage&, int) { ADD_FAILURE() << "asked to draw"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(test::maxChannelDifference(decodeJpeg(restampJpegBlocks(source, c.top, c.bottom, c.paint)), before),
+                  0);
+    }
+}
+
+TEST(JpegBlocks, MarkersFollowTheFrameHeaderInTheirOrder) {
+    const QByteArray source = cjpeg(detailed(32, 32), {"-quality", "85"});
+    const QList<JpegMarker> markers = {{0xE1, QByteArray("Exif\0\0one", 9)},
+                                       {0xE2, QByteArray("ICC_PROFILE\0two", 15)}};
+    const std::vector<JpegSegment> segments = jpegSegments(restampJpegBlocks(source, 0, 0, {}, markers));
+    ASSERT_GE(segments.size(), 4u);
+    EXPECT_EQ(segments[1].marker, 0xE0);  // JFIF
+    EXPECT_EQ(segments[2].marker, 0xE1);
+    EXPECT_EQ(segments[2].payload, markers[0].payload);
+    EXPECT_EQ(segments[3].marker, 0xE2);
+    EXPECT_EQ(segments[3].payload, markers[1].payload);
+}
+
+// What the blocks cannot be kept in is refused with its reason, never written.
+TEST(JpegBlocks, KindsThatCannotBeWrittenSaySo) {
+    const QImage picture = detailed(40, 24);
+    const QByteArray baseline = cjpeg(picture, {"-quality", "85"});
+    const struct Case {
+        const char* name;
+        QByteArray jpeg;
+        QString reason;  // empty: any reason will do
+    } cases[] = {
+        {"arithmetic", cjpeg(picture, {"-arithmetic"}), message::kBlocksArithmetic},
+        {"RGB components", cjpeg(picture, {"-rgb"}), message::kBlocksColourSpace},
+        {"CMYK", test::readFileBytes(QStringLiteral(VM_FIXTURES "/cmyk_adobe.jpg")), message::kBlocksColourSpace},
+        {"YCCK", test::readFileBytes(QStringLiteral(VM_FIXTURES "/ycck_adobe.jpg")), message::kBlocksColourSpace},
+        {"cut short", baseline.left(baseline.size() / 2), {}},
+        {"not a JPEG", QByteArray("BM not a jpeg at all"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString error = errorOf([&] { restampJpegBlocks(c.jpeg, 0, 10, fill({0, 0, 8, 8}, Qt::black)); });
+        EXPECT_NE(error, QStringLiteral("(no error)"));
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(error, c.reason);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vm
