@@ -35,7 +35,7 @@ struct SessionState {
     // percentage of each picture's shorter side high, and its place follows each picture's size.
     int stampHeight = 0;
     StampBacking backing = StampBacking::None;
-    bool lossless = false;      // a JPEG source's blocks are kept, but those under the stamp
+    bool lossless = false;  // a JPEG source's blocks are kept, but those under the stamp
 };
 
 // The date code for date and time.

@@ -105,9 +105,11 @@ TEST_F(SettingsExtraTest, HandEditedValuesAndMissingOnes) {
 }
 
 // The stamp's height and its place come and go together, the backing by itself; each is written
-// only once it is on or the file has it, and the first four options come with the section.
+// only once it is on or the file has it, and the options that are on or off come with the
+// section.
 TEST_F(SettingsExtraTest, StampOptionsAreWrittenOnceOnOrPresent) {
-    const QByteArray firstFour = "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\n";
+    const QByteArray flags =
+        "[Extra]\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\nKeepFileTime=0\r\nLossless=0\r\n";
     struct Case {
         const char* name;
         QByteArray before;  // after the sixteen entries
@@ -122,23 +124,23 @@ TEST_F(SettingsExtraTest, StampOptionsAreWrittenOnceOnOrPresent) {
              s.stampAcross = 10000;
              s.stampDown = 2500;
          },
-         "\r\n" + firstFour + "StampHeight=5\r\nStampAcross=10000\r\nStampDown=2500\r\n"},
+         "\r\n" + flags + "StampHeight=5\r\nStampAcross=10000\r\nStampDown=2500\r\n"},
         {"backing",
          {},
          [](StoredSettings& s) { s.session.backing = StampBacking::Shadow; },
-         "\r\n" + firstFour + "Backing=2\r\n"},
+         "\r\n" + flags + "Backing=2\r\n"},
         {"both",
          {},
          [](StoredSettings& s) {
              s.session.stampHeight = kMaxStampHeight;
              s.session.backing = StampBacking::Box;
          },
-         "\r\n" + firstFour + "StampHeight=20\r\nStampAcross=0\r\nStampDown=0\r\nBacking=3\r\n"},
+         "\r\n" + flags + "StampHeight=20\r\nStampAcross=0\r\nStampDown=0\r\nBacking=3\r\n"},
         {"a place without the height is not written", {}, [](StoredSettings& s) { s.stampAcross = 10000; }, {}},
         {"turned off where the file has them", "\r\n[Extra]\r\nBacking=1\r\nStampHeight=4\r\n",
          [](StoredSettings& s) { s.stampDown = 10000; },
          "\r\n[Extra]\r\nBacking=0\r\nStampHeight=0\r\nDateSource=0\r\nUpright=0\r\nKeepMetadata=0\r\n"
-         "KeepFileTime=0\r\nStampAcross=0\r\nStampDown=10000\r\n"},
+         "KeepFileTime=0\r\nLossless=0\r\nStampAcross=0\r\nStampDown=10000\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
