@@ -59,7 +59,8 @@ bool progressive(const QByteArray& jpeg) {
 }
 
 QByteArray restartInterval(const QByteArray& jpeg) {
-    const JpegSegment* dri = test::findSegment(jpegSegments(jpeg), 0xDD);
+    const auto segments = jpegSegments(jpeg);
+    const JpegSegment* dri = test::findSegment(segments, 0xDD);
     return dri ? dri->payload : QByteArray();
 }
 
