@@ -14,7 +14,7 @@ namespace vm {
 
 namespace {
 
-[[noreturn]] void fail(const QString& path, const QString& reason) {
+[[noreturn]] void refuseOpen(const QString& path, const QString& reason) {
     throw Error(message::cannotOpenFile(path, reason));
 }
 
@@ -29,12 +29,12 @@ struct Descriptor {
 
 QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& tooLarge) {
     const Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) fail(path, systemMessage(errno));
+    if (file.fd < 0) refuseOpen(path, systemMessage(errno));
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) fail(path, systemMessage(errno));
-    if (S_ISDIR(info.st_mode)) fail(path, systemMessage(EISDIR));
-    if (!S_ISREG(info.st_mode)) fail(path, message::kNotRegularFile);
-    if (info.st_size > maxBytes) fail(path, tooLarge);
+    if (::fstat(file.fd, &info) != 0) refuseOpen(path, systemMessage(errno));
+    if (S_ISDIR(info.st_mode)) refuseOpen(path, systemMessage(EISDIR));
+    if (!S_ISREG(info.st_mode)) refuseOpen(path, message::kNotRegularFile);
+    if (info.st_size > maxBytes) refuseOpen(path, tooLarge);
 
     // What the file holds when it is opened; a file that shrinks meanwhile gives what is left.
     QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
@@ -42,7 +42,7 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& 
     while (done < bytes.size()) {
         const ssize_t got = ::read(file.fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) fail(path, systemMessage(errno));
+        if (got < 0) refuseOpen(path, systemMessage(errno));
         if (got == 0) break;
         done += got;
     }

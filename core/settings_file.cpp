@@ -13,7 +13,7 @@ using TextField = QString& (*)(StoredSettings&);
 using NumberField = int& (*)(StoredSettings&);
 using FlagField = bool& (*)(StoredSettings&);
 
-struct Entry {
+struct StoredEntry {
     const char* section;
     const char* key;
     std::variant<TextField, NumberField, FlagField> field;
@@ -23,7 +23,7 @@ constexpr char kSettings[] = "Settings";
 constexpr char kFontStyle[] = "FontStyle";
 
 // The one list of what settings.ini holds, in the order the close writes it.
-const Entry kEntries[] = {
+const StoredEntry kEntries[] = {
     {kSettings, "Font", TextField{[](StoredSettings& s) -> QString& { return s.session.font; }}},
     {kSettings, "Color", NumberField{[](StoredSettings& s) -> int& { return s.session.color; }}},
     {kSettings, "FontSize", NumberField{[](StoredSettings& s) -> int& { return s.session.fontSize; }}},
@@ -46,7 +46,7 @@ constexpr char kExtra[] = "Extra";
 constexpr char kDateSource[] = "DateSource";
 
 // The options of "Дополнительно...", after the sixteen entries in their own section.
-const Entry kExtraFlags[] = {
+const StoredEntry kExtraFlags[] = {
     {kExtra, "Upright", FlagField{[](StoredSettings& s) -> bool& { return s.session.upright; }}},
     {kExtra, "KeepMetadata", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepMetadata; }}},
     {kExtra, "KeepFileTime", FlagField{[](StoredSettings& s) -> bool& { return s.session.keepFileTime; }}},
@@ -57,7 +57,7 @@ constexpr char kStampHeight[] = "StampHeight";
 constexpr char kBacking[] = "Backing";
 
 // The stamp's place while its height is on, written and read with it.
-const Entry kStampPlace[] = {
+const StoredEntry kStampPlace[] = {
     {kExtra, "StampAcross", NumberField{[](StoredSettings& s) -> int& { return s.stampAcross; }}},
     {kExtra, "StampDown", NumberField{[](StoredSettings& s) -> int& { return s.stampDown; }}},
 };
@@ -90,7 +90,7 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
     const IniFile ini(path);
     StoredSettings values = defaults;
     StoredSettings fallback = defaults;
-    for (const Entry& e : kEntries) {
+    for (const StoredEntry& e : kEntries) {
         const QString section = QString::fromLatin1(e.section);
         const QString key = QString::fromLatin1(e.key);
         std::visit(Overloaded{
@@ -105,12 +105,12 @@ StoredSettings readSettings(const QString& path, const StoredSettings& defaults)
     values.session.dateSource = ini.readInteger(extra, QString::fromLatin1(kDateSource), 0) == 1
                                     ? DateSource::CaptureDate
                                     : DateSource::FileTime;
-    for (const Entry& e : kExtraFlags)
+    for (const StoredEntry& e : kExtraFlags)
         std::get<FlagField>(e.field)(values) = ini.readBool(extra, QString::fromLatin1(e.key), false);
     values.session.stampHeight = numberWithin(ini, kStampHeight, 0, kMaxStampHeight, 0);
     values.session.backing = static_cast<StampBacking>(
         numberWithin(ini, kBacking, 0, static_cast<int>(StampBacking::Box), static_cast<int>(StampBacking::None)));
-    for (const Entry& e : kStampPlace)
+    for (const StoredEntry& e : kStampPlace)
         std::get<NumberField>(e.field)(values) =
             std::clamp(ini.readInteger(extra, QString::fromLatin1(e.key), 0), 0, kStampPlaceScale);
     return values;
@@ -120,7 +120,7 @@ void writeSettings(const QString& path, const StoredSettings& values) {
     IniFile ini(path);
     StoredSettings source = values;
     QList<IniEntry> entries;
-    for (const Entry& e : kEntries) {
+    for (const StoredEntry& e : kEntries) {
         const QString value = std::visit(Overloaded{
                                              [&](TextField f) { return f(source); },
                                              [&](NumberField f) { return QString::number(f(source)); },
@@ -134,14 +134,14 @@ void writeSettings(const QString& path, const StoredSettings& values) {
     if (anyExtraOn(values.session) || ini.hasSection(extra)) {
         entries.append(
             {extra, QString::fromLatin1(kDateSource), QString::number(static_cast<int>(values.session.dateSource))});
-        for (const Entry& e : kExtraFlags)
+        for (const StoredEntry& e : kExtraFlags)
             entries.append({extra, QString::fromLatin1(e.key), flagText(std::get<FlagField>(e.field)(source))});
     }
     // Options that came later keep a file that never had them as it was.
     const QString stampHeight = QString::fromLatin1(kStampHeight);
     if (values.session.stampHeight != 0 || ini.hasKey(extra, stampHeight)) {
         entries.append({extra, stampHeight, QString::number(values.session.stampHeight)});
-        for (const Entry& e : kStampPlace)
+        for (const StoredEntry& e : kStampPlace)
             entries.append(
                 {extra, QString::fromLatin1(e.key), QString::number(std::get<NumberField>(e.field)(source))});
     }

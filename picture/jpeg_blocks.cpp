@@ -67,7 +67,7 @@ enum class Kind { Writable, Arithmetic, OtherColours, Other };
 
 // The part of the picture that is decoded and drawn on: whole MCU rows, cut at the picture's
 // bottom.
-struct Band {
+struct StampBand {
     int width = 0;
     int height = 0;  // the picture's
     int mcuWidth = 8;
@@ -124,7 +124,7 @@ bool openPhase(Source& s, const QByteArray& bytes, Kind& kind) {
 
 // Decodes the band's rows as the program's decoder does, into rows of bytesPerLine bytes; the
 // rows above it pass through the band's first row.
-bool bandPhase(Source& s, const Band& band, unsigned char* rows, qsizetype bytesPerLine) {
+bool bandPhase(Source& s, const StampBand& band, unsigned char* rows, qsizetype bytesPerLine) {
     if (setjmp(s.err.jump)) return false;
     s.cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&s.cinfo);
@@ -184,7 +184,7 @@ float componentOf(QRgb pixel, int component) {
 struct BandPixels {
     const unsigned char* bits;
     qsizetype bytesPerLine;
-    const Band& band;
+    const StampBand& band;
 
     QRgb at(int x, int y) const {
         x = std::clamp(x, 0, band.width - 1);
@@ -229,7 +229,7 @@ void encodeBlock(const BandPixels& pixels, int component, int factorX, int facto
 }
 
 // Encodes again every block of the MCUs marked in changed from the drawn band.
-bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const Band& band, const BandPixels& pixels,
+bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const StampBand& band, const BandPixels& pixels,
                   const std::vector<char>& changed) {
     if (setjmp(s.err.jump)) return false;
     jpeg_decompress_struct& c = s.cinfo;
@@ -286,7 +286,7 @@ bool everyBitRead(const jpeg_decompress_struct& c) {
 }
 
 // Which MCUs of the band the drawing changed, row by row.
-std::vector<char> changedMcus(const Band& band, const QImage& before, const QImage& after) {
+std::vector<char> changedMcus(const StampBand& band, const QImage& before, const QImage& after) {
     std::vector<char> changed(band.mcuIndex(band.mcuRows(), 0), 0);
     for (int y = 0; y < before.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
@@ -302,7 +302,7 @@ std::vector<char> changedMcus(const Band& band, const QImage& before, const QIma
 
 QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
                              const QList<JpegMarker>& markers) {
-    Band band;
+    StampBand band;
     QImage drawn;
     std::vector<char> changed;
     {

@@ -271,14 +271,14 @@ bool readSequentialBlock(BitReader& bits, const BlockTables& tables) {
 
 // A progressive AC band of one component, Ss to Se in zigzag order, and the blocks that an
 // end-of-band run still leaves empty.
-struct Band {
+struct SpectralBand {
     int ss = 0;
     int se = 0;
     qint64 endOfBandRun = 0;
 };
 
 // The run of blocks an end-of-band code starts, this one among them: 2^r and r more bits.
-bool readEndOfBandRun(BitReader& bits, int r, Band& band) {
+bool readEndOfBandRun(BitReader& bits, int r, SpectralBand& band) {
     band.endOfBandRun = qint64{1} << r;
     if (r == 0) return true;
     if (!bits.has(r)) return false;
@@ -295,7 +295,7 @@ std::uint64_t bitsFromTo(int a, int b) {
 
 // The first pass over a band: runs of zeros and new coefficients, each nonzero one marked in
 // nonzero (bit k for zigzag position k).
-bool readAcFirst(BitReader& bits, const HuffmanTable& ac, Band& band, std::uint64_t& nonzero) {
+bool readAcFirst(BitReader& bits, const HuffmanTable& ac, SpectralBand& band, std::uint64_t& nonzero) {
     if (band.endOfBandRun > 0) {
         --band.endOfBandRun;
         return true;
@@ -324,7 +324,7 @@ bool readAcFirst(BitReader& bits, const HuffmanTable& ac, Band& band, std::uint6
 
 // A refining pass: a correction bit for every coefficient already nonzero that it passes, and
 // new coefficients of one bit, each after a run of coefficients still zero.
-bool readAcRefinement(BitReader& bits, const HuffmanTable& ac, Band& band, std::uint64_t& nonzero) {
+bool readAcRefinement(BitReader& bits, const HuffmanTable& ac, SpectralBand& band, std::uint64_t& nonzero) {
     int k = band.ss;
     if (band.endOfBandRun == 0) {
         for (; k <= band.se; ++k) {
@@ -633,7 +633,7 @@ bool Walker::progressiveScanIsWhole(const ScanComponents& inScan, int count, qsi
     }
     const auto component = static_cast<std::size_t>(inScan[0] - frame_.components.data());
     NonzeroCoefficients& seen = (*coefficientsSeen_)[component];
-    Band band{ss, se, 0};
+    SpectralBand band{ss, se, 0};
     const auto restarted = [&] { band.endOfBandRun = 0; };
     const auto read = ah == 0 ? readAcFirst : readAcRefinement;
     return everyBlock(inScan, count, bits, restarted, [&](int, qint64 block) {

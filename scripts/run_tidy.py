@@ -28,6 +28,8 @@ OWN_FILES = r"/(core|picture|stamp|list|batch|ui|app|tests|bench|fuzz)/([^/]+/)*
 # A unit is a file of its own outside the tree, where clang-tidy would not find the project's
 # configuration by itself.
 CONFIG = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), ".clang-tidy")
+# What a unity build compiles in place of the sources it groups.
+UNITY_FILE = re.compile(r"/Unity/unity_\d+_cx*\.cx*$")
 # A unit of at most this many sources keeps both cores busy to the end.
 UNIT_SIZE = 16
 
@@ -50,7 +52,7 @@ def arguments_of(command):
         if "cmake_pch" in word and kept and kept[-1] == "-include":
             kept.pop()
             continue
-        if word in ("-MD", "-MMD", "-Winvalid-pch") or word == command["file"]:
+        if word in ("-MD", "-MMD", "-Winvalid-pch") or word == command["file"] or UNITY_FILE.search(word):
             continue
         if os.path.normpath(os.path.join(command["directory"], word)) == os.path.normpath(
             os.path.join(command["directory"], command["file"])
@@ -105,13 +107,28 @@ def check_unit(unit, scratch):
     return check_unit(unit[:half], scratch) + check_unit(unit[half:], scratch)
 
 
+def sources_of(command):
+    """The compile commands of a build's sources; a unity build's grouped file stands for the
+    sources it includes, each with the group's flags."""
+    path = os.path.join(command["directory"], command["file"])
+    if not UNITY_FILE.search(path):
+        return [command]
+    with open(path) as unit:
+        included = re.findall(r'^#include "([^"]+)"$', unit.read(), re.M)
+    return [dict(command, file=source) for source in included]
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 1
-    commands = json.load(open(os.path.join(build, "compile_commands.json")))
+    commands = [source for command in json.load(open(os.path.join(build, "compile_commands.json")))
+                for source in sources_of(command)]
     # The build's own generated sources (moc, resources) are not ours to judge.
     own = [c for c in commands
            if not os.path.join(c["directory"], c["file"]).startswith(build + os.sep)]
+    if not own:
+        print(f"run_tidy: {build} holds no compile commands of the project's sources", file=sys.stderr)
+        return 1
     groups = {}
     for command in own:
         # Only C++ sources of the same flags go into one unit; a C source stands alone.

@@ -40,10 +40,15 @@ bash scripts/check_layers.sh
 end_lane
 
 # Here every warning is an error, in each build. The main build is the optimised one a packager
-# makes, so that what the compiler finds only at -O3 is found here too.
+# makes, so that what the compiler finds only at -O3 is found here too. It compiles a target's
+# sources sixteen at a time, as one file each (a unity build): the headers and the templates they
+# share are then compiled once per group, which takes the build from five minutes to two. The
+# sanitizer build below still compiles every source on its own, so a source that leans on another's
+# includes is caught there.
 werror=-DVM_WERROR=ON
+unity="-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16"
 begin_lane build
-CMAKE_BUILD_TYPE=Release EXTRA_CMAKE_ARGS="${EXTRA_CMAKE_ARGS:-} $werror" bash scripts/build.sh
+CMAKE_BUILD_TYPE=Release EXTRA_CMAKE_ARGS="${EXTRA_CMAKE_ARGS:-} $werror $unity" bash scripts/build.sh
 end_lane
 
 begin_lane style

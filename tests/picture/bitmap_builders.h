@@ -3,6 +3,8 @@
 // BMP, icon and PNG files built byte by byte, field by field as given, so that a test can state
 // any combination, damaged ones included. Shared by the decoder tests and the fuzz seeds.
 
+#include "core/messages.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace vm::test {
@@ -36,6 +39,38 @@ inline QByteArray bytesOf(std::initializer_list<int> values) {
     QByteArray out;
     for (int v : values) out.append(static_cast<char>(v));
     return out;
+}
+
+// What a decoder says of a damaged file and of one too large to open.
+inline const std::string kNotValid = message::kPictureDamaged.toStdString();
+inline const std::string kTooLarge = message::kPictureTooLarge.toStdString();
+
+// The colours the decoder tests draw with, and a picture given as rows of them.
+using Colours = std::vector<std::vector<QRgb>>;
+inline constexpr QRgb kWhite = qRgb(255, 255, 255);
+inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+inline constexpr QRgb kRed = qRgb(255, 0, 0);
+inline constexpr QRgb kGreen = qRgb(0, 255, 0);
+inline constexpr QRgb kBlue = qRgb(0, 0, 255);
+inline constexpr QRgb kYellow = qRgb(255, 255, 0);
+
+inline QImage pictureOf(const Colours& rows) {
+    QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, rows[y][x]);
+    }
+    return image;
+}
+
+// A file with one field overwritten, to damage it in one place.
+inline QByteArray withLe32(QByteArray bytes, int at, std::uint32_t value) {
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
+}
+
+inline QByteArray withLe16(QByteArray bytes, int at, std::uint16_t value) {
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
 }
 
 // A device-independent bitmap: information header, masks, palette and pixel data.

@@ -1,7 +1,5 @@
 #include "picture/bmp_decoder.h"
 
-#include "core/messages.h"
-
 #include "tests/picture/bitmap_builders.h"
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/picture/peak_memory.h"
@@ -22,22 +20,24 @@ using test::BiRle4;
 using test::BiRle8;
 using test::bmpFile;
 using test::bytesOf;
+using test::Colours;
 using test::Dib;
 using test::errorOf;
+using test::kBlack;
+using test::kBlue;
+using test::kGreen;
+using test::kNotValid;
+using test::kRed;
+using test::kTooLarge;
+using test::kWhite;
 using test::packRows;
-
-const std::string kNotValid = message::kPictureDamaged.toStdString();
-const std::string kTooLarge = message::kPictureTooLarge.toStdString();
+using test::pictureOf;
+using test::withLe16;
+using test::withLe32;
 
 using Rows = std::vector<std::vector<std::uint32_t>>;
-using Colours = std::vector<std::vector<QRgb>>;
 
 const QRgb kOrange = qRgb(255, 128, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
 
 // Entry 0 is orange, so that pixels a run-length picture skips show it and nothing else does
 // by chance.
@@ -82,14 +82,6 @@ Colours coloursOf(const Rows& indices, const std::vector<QRgb>& palette) {
         for (std::uint32_t i : row) out.back().push_back(i < palette.size() ? palette[i] : kBlack);
     }
     return out;
-}
-
-QImage pictureOf(const Colours& rows) {
-    QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, rows[y][x]);
-    }
-    return image;
 }
 
 // Every pixel that differs, as text, so that a failure shows where.
@@ -379,16 +371,6 @@ TEST(BmpDecoder, FormsOfOtherWritersShowWhatQtShows) {
 }
 
 // ---- damaged and hostile files ----
-
-QByteArray withLe32(QByteArray bytes, int at, std::uint32_t value) {
-    qToLittleEndian(value, bytes.data() + at);
-    return bytes;
-}
-
-QByteArray withLe16(QByteArray bytes, int at, std::uint16_t value) {
-    qToLittleEndian(value, bytes.data() + at);
-    return bytes;
-}
 
 struct Damaged {
     const char* name;

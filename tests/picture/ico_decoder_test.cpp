@@ -1,7 +1,5 @@
 #include "picture/ico_decoder.h"
 
-#include "core/messages.h"
-
 #include "tests/picture/bitmap_builders.h"
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/picture/peak_memory.h"
@@ -19,24 +17,25 @@ using test::BiBitFields;
 using test::BiRgb;
 using test::BiRle8;
 using test::bytesOf;
+using test::Colours;
 using test::Dib;
 using test::errorOf;
 using test::icoFile;
 using test::IconEntry;
+using test::kBlue;
+using test::kGreen;
+using test::kNotValid;
+using test::kRed;
+using test::kTooLarge;
+using test::kWhite;
+using test::kYellow;
 using test::packRows;
+using test::pictureOf;
 using test::pngChunk;
-
-const std::string kNotValid = message::kPictureDamaged.toStdString();
-const std::string kTooLarge = message::kPictureTooLarge.toStdString();
+using test::withLe16;
+using test::withLe32;
 
 using Rows = std::vector<std::vector<std::uint32_t>>;
-using Colours = std::vector<std::vector<QRgb>>;
-
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kYellow = qRgb(255, 255, 0);
 
 // An icon entry as a bitmap: the colour rows, then the mask rows (1: transparent), if any.
 QByteArray iconDib(int bits, const Rows& pixels, const Rows& mask, std::vector<QRgb> palette = {},
@@ -60,14 +59,6 @@ const Rows kRightColumn = {{0, 0, 0, 1}, {0, 0, 0, 1}};
 const std::vector<QRgb> kFour = {kRed, kGreen, kBlue, kYellow};
 const Colours kIndexedShown = {{kRed, kGreen, kBlue, kWhite}, {kYellow, kBlue, kGreen, kWhite}};
 
-QImage pictureOf(const Colours& rows) {
-    QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, rows[y][x]);
-    }
-    return image;
-}
-
 QImage solid(int size, QRgb colour) {
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(colour);
@@ -90,13 +81,13 @@ QByteArray pngOf(const QImage& image) {
     return png;
 }
 
-struct Valid {
+struct ValidIcon {
     const char* name;
     QByteArray file;
     QImage expected;
 };
 
-std::vector<Valid> validCases() {
+std::vector<ValidIcon> validIcons() {
     QImage withAlpha(3, 1, QImage::Format_ARGB32);
     withAlpha.setPixel(0, 0, qRgba(255, 0, 0, 255));
     withAlpha.setPixel(1, 0, qRgba(0, 255, 0, 0));
@@ -140,7 +131,7 @@ std::vector<Valid> validCases() {
 }
 
 TEST(IcoDecoder, EntriesShowTheirColoursWithTransparencyWhite) {
-    for (const Valid& v : validCases()) {
+    for (const ValidIcon& v : validIcons()) {
         SCOPED_TRACE(v.name);
         QImage decoded;
         ASSERT_EQ(errorOf([&] { decoded = decodeIco(v.file); }).toStdString(), "(no error)");
@@ -149,16 +140,6 @@ TEST(IcoDecoder, EntriesShowTheirColoursWithTransparencyWhite) {
         EXPECT_EQ(decoded.size(), v.expected.size());
         EXPECT_EQ(test::maxChannelDifference(decoded, v.expected), 0);
     }
-}
-
-QByteArray withLe32(QByteArray bytes, int at, std::uint32_t value) {
-    qToLittleEndian(value, bytes.data() + at);
-    return bytes;
-}
-
-QByteArray withLe16(QByteArray bytes, int at, std::uint16_t value) {
-    qToLittleEndian(value, bytes.data() + at);
-    return bytes;
 }
 
 // The chunks of a 1 x 1 grey PNG, to be put together with others.
@@ -178,13 +159,13 @@ QByteArray pngIcon(const QByteArray& png) {
     return icoFile({{1, 1, 32, png}});
 }
 
-struct Damaged {
+struct DamagedIcon {
     const char* name;
     QByteArray file;
     std::string error = kNotValid;
 };
 
-std::vector<Damaged> damagedCases() {
+std::vector<DamagedIcon> damagedIcons() {
     const QByteArray goodDib = iconDib(8, kIndices, kRightColumn, kFour);
     const QByteArray good = icoFile({{4, 2, 8, goodDib}});
     // Whole but for its 64-byte header, a form of OS/2 bitmaps that icons never take.
@@ -233,7 +214,7 @@ std::vector<Damaged> damagedCases() {
 }
 
 TEST(IcoDecoder, DamagedFilesAreNotValid) {
-    for (const Damaged& c : damagedCases()) {
+    for (const DamagedIcon& c : damagedIcons()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf([&] { decodeIco(c.file); }).toStdString(), c.error);
     }
@@ -247,7 +228,7 @@ TEST(IcoDecoder, HostileFilesAreRefusedWithoutAllocating) {
     const QByteArray textBomb =
         pngIcon(greyHeader() + pngChunk("tEXt", QByteArray("Comment\0", 8), 0x7FFFFFF0) + greyPixels() + pngEnd());
     ASSERT_EQ(textBomb.size(), 112);
-    const Damaged cases[] = {
+    const DamagedIcon cases[] = {
         {"112-byte icon whose PNG has a text chunk claiming 2 GiB", textBomb},
         {"compressed text chunk claiming 2 GiB after the pixels",
          pngIcon(greyHeader() + greyPixels() + pngChunk("zTXt", QByteArray("Comment\0\0", 9), 0x7FFFFFF0) + pngEnd())},
@@ -261,7 +242,7 @@ TEST(IcoDecoder, HostileFilesAreRefusedWithoutAllocating) {
         {"bitmap entry claiming 16384 x 16384 on 100 bytes",
          icoFile({{0, 0, 32, test::dibBytes({40, 16384, 2 * 16384, 32, BiRgb, 0, {}, {}, QByteArray(100, '\0')})}})},
     };
-    for (const Damaged& c : cases) {
+    for (const DamagedIcon& c : cases) {
         SCOPED_TRACE(c.name);
         QElapsedTimer timer;
         timer.start();

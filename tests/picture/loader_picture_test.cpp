@@ -33,10 +33,10 @@ QString notValid(const QString& format, const QString& path) {
 
 constexpr int kWidth = 5;  // odd, so rows of every depth need padding
 constexpr int kHeight = 3;
-constexpr QRgb kPalette[16] = {qRgb(0, 0, 0),     qRgb(255, 255, 255), qRgb(255, 0, 0),     qRgb(0, 255, 0),
-                               qRgb(0, 0, 255),   qRgb(255, 255, 0),   qRgb(0, 255, 255),   qRgb(255, 0, 255),
-                               qRgb(128, 0, 0),   qRgb(0, 128, 0),     qRgb(0, 0, 128),     qRgb(128, 128, 0),
-                               qRgb(0, 128, 128), qRgb(128, 0, 128),   qRgb(192, 192, 192), qRgb(64, 64, 64)};
+constexpr QRgb kSixteenColours[16] = {qRgb(0, 0, 0),     qRgb(255, 255, 255), qRgb(255, 0, 0),     qRgb(0, 255, 0),
+                                      qRgb(0, 0, 255),   qRgb(255, 255, 0),   qRgb(0, 255, 255),   qRgb(255, 0, 255),
+                                      qRgb(128, 0, 0),   qRgb(0, 128, 0),     qRgb(0, 0, 128),     qRgb(128, 128, 0),
+                                      qRgb(0, 128, 128), qRgb(128, 0, 128),   qRgb(192, 192, 192), qRgb(64, 64, 64)};
 
 int indexAt(int x, int y, int colours) {
     return (x + 2 * y) % colours;
@@ -45,7 +45,7 @@ int indexAt(int x, int y, int colours) {
 QImage expectedPicture(int colours) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, kPalette[indexAt(x, y, colours)]);
+        for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, kSixteenColours[indexAt(x, y, colours)]);
     }
     return image;
 }
@@ -93,7 +93,7 @@ QByteArray uncompressedRow(const BmpVariant& v, int y) {
         if (bits) row.append(char(acc << (8 - bits)));
     } else {
         for (int x = 0; x < kWidth; ++x) {
-            const QRgb c = kPalette[indexAt(x, y, colours)];
+            const QRgb c = kSixteenColours[indexAt(x, y, colours)];
             if (v.bitsPerPixel == 16) {
                 const bool is565 = v.compression == Bitfields;
                 const int r = qRed(c) >> 3, g = qGreen(c) >> (is565 ? 2 : 3), b = qBlue(c) >> 3;
@@ -136,9 +136,9 @@ QByteArray buildBmp(const BmpVariant& v) {
     QByteArray table;
     if (v.bitsPerPixel <= 8) {
         for (int i = 0; i < coloursOf(v); ++i)
-            table.append(char(qBlue(kPalette[i])))
-                .append(char(qGreen(kPalette[i])))
-                .append(char(qRed(kPalette[i])))
+            table.append(char(qBlue(kSixteenColours[i])))
+                .append(char(qGreen(kSixteenColours[i])))
+                .append(char(qRed(kSixteenColours[i])))
                 .append('\0');
     }
     for (std::uint32_t mask : v.masks) append32(table, mask);

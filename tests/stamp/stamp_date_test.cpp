@@ -11,7 +11,7 @@ namespace {
 
 const QDateTime kFileTime(QDate(2007, 3, 5), QTime(9, 5, 8));
 
-struct Case {
+struct DateCase {
     const char* name;
     test::ExifFields exif;
     bool hasExif;
@@ -34,7 +34,7 @@ test::ExifFields fields(const char* original, const char* digitized, const char*
 
 // The capture date, in its order of fields and byte orders, and every way one can be missing.
 TEST(StampDateTest, CaptureDateOrTheFileTimeWithANote) {
-    const Case cases[] = {
+    const DateCase cases[] = {
         {"original only", fields("2019:07:14 18:30:01", "", ""), true, at(2019, 7, 14, 18, 30, 1)},
         {"original only, big-endian", fields("2019:07:14 18:30:01", "", "", true), true, at(2019, 7, 14, 18, 30, 1)},
         {"date time only", fields("", "", "2001:02:03 04:05:06"), true, at(2001, 2, 3, 4, 5, 6)},
@@ -63,7 +63,7 @@ TEST(StampDateTest, CaptureDateOrTheFileTimeWithANote) {
     test::writePicture(plain, 32, 24);
     const QByteArray jpeg = test::readBytes(plain);
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-    for (const Case& c : cases) {
+    for (const DateCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::writeBytes(path, c.hasExif ? test::withMarkers(jpeg, {{0xE1, test::exifPayload(c.exif)}}) : jpeg);
         test::setFileTime(path, kFileTime);

@@ -1,5 +1,6 @@
 #include "picture/jpeg_codec.h"
 #include "stamp/stamp_picture.h"
+#include "tests/stamp/stamp_test_pictures.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/file_fixture.h"
 #include "tests/support/temp_pictures.h"
@@ -26,6 +27,8 @@
 namespace vm {
 namespace {
 
+using test::encoded;
+
 // While set, setting a file's times fails as on a disk that keeps no times of its own.
 std::atomic<bool> refuseFileTimes{false};
 
@@ -45,11 +48,6 @@ extern "C" int utimensat(int folder, const char* path, const struct timespec tim
 
 namespace vm {
 namespace {
-
-QByteArray encoded(const QImage& image) {
-    const CanvasRows rows{image.width(), image.height(), [&image](int y) { return image.constScanLine(y); }};
-    return encodeJpeg(rows, 95);
-}
 
 // The picture as it is meant to be seen: four blocks of colour, wider than high.
 constexpr int kWidth = 48;
@@ -148,7 +146,7 @@ TEST_F(ExportKeptTest, EachOrientationComesOutUpright) {
         exif.orientation = orientation;
         exif.bigEndian = orientation % 2 == 0;
         const QImage stored = storedFor(orientation);
-        test::writeBytes(path("in.jpg"), test::withMarkers(encoded(stored), {{0xE1, test::exifPayload(exif)}}));
+        test::writeBytes(path("in.jpg"), test::withMarkers(encoded(stored, 95), {{0xE1, test::exifPayload(exif)}}));
 
         const QImage out = exportedPicture(path("in.jpg"), true);
         ASSERT_EQ(out.size(), QSize(kWidth, kHeight));
@@ -167,13 +165,13 @@ TEST_F(ExportKeptTest, EachOrientationComesOutUpright) {
 // of the same pixels without any, and the output's file time is its own.
 TEST_F(ExportKeptTest, NothingKeptGivesTheSameBytesAsAPlainSource) {
     const QImage stored = storedFor(6);
-    test::writeBytes(path("plain.jpg"), encoded(stored));
+    test::writeBytes(path("plain.jpg"), encoded(stored, 95));
     test::ExifFields exif;
     exif.orientation = 6;
     exif.dateTimeOriginal = "2019:07:14 18:30:01";
     test::writeBytes(path("rich.jpg"),
-                     test::withMarkers(encoded(stored), {{0xE1, test::exifPayload(exif)},
-                                                         {0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc"}}));
+                     test::withMarkers(encoded(stored, 95), {{0xE1, test::exifPayload(exif)},
+                                                             {0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc"}}));
     test::setFileTime(path("rich.jpg"), QDateTime(QDate(2001, 1, 1), QTime(12, 0)));
 
     exportedPicture(path("plain.jpg"), false);
@@ -284,7 +282,7 @@ TEST_F(ExportKeptTest, OrientationOfEveryIntegerTypeIsTurnedAndReset) {
             exif.orientationType = tag.type;
             exif.bigEndian = bigEndian;
             test::writeBytes(dir_.filePath(files.source),
-                             test::withMarkers(encoded(stored), {{0xE1, test::exifPayload(exif)}}));
+                             test::withMarkers(encoded(stored, 95), {{0xE1, test::exifPayload(exif)}}));
 
             const QImage upright = exportedPicture(dir_.filePath(files.source), true, keep, files.upright);
             ASSERT_EQ(upright.size(), QSize(kWidth, kHeight));
@@ -351,7 +349,7 @@ TEST_F(ExportKeptTest, KeptMetadataMatchesTheSourceInAnIndependentReader) {
             test::writePicture(path("thumb.jpg"), 8, 8, Qt::red);
             exif.thumbnail = test::readBytes(path("thumb.jpg"));
             test::writeBytes(path("in.jpg"),
-                             test::withMarkers(encoded(storedFor(orientation)),
+                             test::withMarkers(encoded(storedFor(orientation), 95),
                                                {{0xE1, test::exifPayload(exif)},
                                                 {0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + xmp.toUtf8()},
                                                 {0xE2, iccHead + "\x01\x02" + icc.left(60)},

@@ -6,6 +6,7 @@
 #include "picture/jpeg_metadata.h"
 #include "stamp/stamped_canvas.h"
 #include "tests/picture/codec_test_pictures.h"
+#include "tests/stamp/stamp_test_pictures.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/file_fixture.h"
 #include "tests/support/temp_pictures.h"
@@ -16,17 +17,9 @@
 namespace vm {
 namespace {
 
-// A photograph-like picture: smooth colours that every row and column changes.
-QImage photo(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x ^ y) % 256));
-    return image;
-}
-
-QByteArray encoded(const QImage& image, int quality) {
-    return encodeJpeg(test::rowsOf(image), quality);
-}
+using test::darkArea;
+using test::encoded;
+using test::photo;
 
 // The quantization segments of a file, as they stand.
 QByteArray quantizationSegments(const QByteArray& jpeg) {
@@ -37,15 +30,6 @@ QByteArray quantizationSegments(const QByteArray& jpeg) {
         tables += jpeg.mid(at, length + 2);
     }
     return tables;
-}
-
-// Dark pixels, as a bounding box.
-QRect darkArea(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 60) box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 class StampPictureLosslessTest : public ::testing::Test {
@@ -104,7 +88,8 @@ TEST_F(StampPictureLosslessTest, OnlyTheStampsBlocksChange) {
     sameQuality.lossless = false;
     sameQuality.quality = 92;
     stampPicture(path("in.jpg"), sameQuality, path("usual"), OutputKind::Jpeg);
-    const QRect keptStamp = darkArea(after), usualStamp = darkArea(decodeJpeg(test::readBytes(path("usual.jpg"))));
+    const QRect keptStamp = darkArea(after, 60),
+                usualStamp = darkArea(decodeJpeg(test::readBytes(path("usual.jpg"))), 60);
     ASSERT_FALSE(usualStamp.isEmpty());
     EXPECT_LE(std::abs(keptStamp.left() - usualStamp.left()), 2);
     EXPECT_LE(std::abs(keptStamp.right() - usualStamp.right()), 2);

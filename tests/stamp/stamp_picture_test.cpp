@@ -7,6 +7,7 @@
 #include "picture/jpeg_codec.h"
 #include "picture/picture_loader.h"
 #include "stamp/stamp_painter.h"
+#include "tests/stamp/stamp_test_pictures.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/file_fixture.h"
 #include "tests/support/temp_pictures.h"
@@ -24,32 +25,14 @@
 namespace vm {
 namespace {
 
+using test::darkArea;
+using test::encoded;
+using test::photo;
+
 // The first value of the first quantisation table in a JPEG file.
 int firstQuantValue(const QByteArray& jpeg) {
     const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
     return at < 0 ? -1 : static_cast<unsigned char>(jpeg[at + 5]);
-}
-
-// Dark pixels of a written picture, as a bounding box.
-QRect darkArea(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// A photograph-like picture: smooth colours that every row and column changes.
-QImage photo(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x ^ y) % 256));
-    return image;
-}
-
-QByteArray encoded(const QImage& image, int quality = 92) {
-    return encodeJpeg(CanvasRows{image.width(), image.height(), [&](int y) { return image.constScanLine(y); }},
-                      quality);
 }
 
 // The stamp's cell on the picture: where its line stands and how large it is drawn.
