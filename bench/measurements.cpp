@@ -100,10 +100,12 @@ ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder) 
         setUpStamp(session, label, placement, set.size.width());
         const StampRecipe recipe =
             recipeFromSession(session, RegionalFormat{}, label.font(), placement.placeForEachPicture());
+        // A picture is saved from the window once it is shown there.
+        preview.load(set.paths.front());
 
         const Stopwatch watch;
-        const StampedPicture stamped =
-            stampPicture(set.paths.front(), recipe, outFolder + QStringLiteral("/program.jpg"), OutputKind::Jpeg);
+        const StampedPicture stamped = stampPicture(
+            set.paths.front(), recipe, outFolder + QStringLiteral("/program.jpg"), OutputKind::Jpeg, preview);
         const Timing timing = watch.elapsed();
 
         label.setText(stamped.text);

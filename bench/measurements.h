@@ -15,8 +15,9 @@ namespace vm::bench {
 // what every measurement's peak memory includes before any picture is touched.
 ProcessCost measureIdle();
 
-// What the program does for "Cохранить как..." and for each picture of a batch: read the
-// picture, decode it for the preview while the stamped JPEG is encoded, write it.
+// What the program does for "Cохранить как...": the picture is shown in the window first, as a
+// person sees it before saving it (untimed); then the file is read again for its metadata, its
+// pixels are taken from the preview, stamped, encoded and written.
 ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder);
 
 // The least any program must do: read the file, decode, encode at the same quality, write.

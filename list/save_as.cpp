@@ -18,7 +18,7 @@ QString saveStampedPictureAs(Workspace& ws, Dialogs::SaveChoice& last) {
     const StampRecipe recipe =
         recipeFromSession(ws.session, ws.regionalFormat, ws.label.font(), ws.placement.placeShown());
     const StampedPicture stamped = stampPicture(ws.session.currentPicture, recipe, choice->path,
-                                                choice->type == 2 ? OutputKind::Bmp : OutputKind::Jpeg);
+                                                choice->type == 2 ? OutputKind::Bmp : OutputKind::Jpeg, ws.preview);
     if (!stamped.remark.isEmpty()) ws.dialogs->warn(stamped.remark);
     return stamped.encodedWhole;
 }

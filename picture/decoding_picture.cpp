@@ -40,7 +40,16 @@ DecodingPicture::DecodingPicture(PictureFile file, int orientation, std::functio
     thread_ = std::thread([this, file = std::move(file), orientation] { decode(file, orientation); });
 }
 
+DecodingPicture::DecodingPicture(DecodedPicture decoded)
+    : streams_(true),
+      bits_(decoded.pixels().constBits()),
+      bytesPerLine_(decoded.pixels().bytesPerLine()),
+      uprightSize_(decoded.size()),
+      done_(true),
+      result_(std::move(decoded)) {}
+
 DecodingPicture::~DecodingPicture() {
+    if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
         abandoned_ = true;

@@ -26,6 +26,8 @@ public:
     // Starts decoding file, turned as orientation says. pace, when given, runs on the decoding
     // thread after each band of rows (tests slow the decoder down with it).
     DecodingPicture(PictureFile file, int orientation, std::function<void()> pace = {});
+    // A picture decoded before, whose rows are all there at once.
+    explicit DecodingPicture(DecodedPicture decoded);
     // A decode still running is given up; its thread is waited for.
     ~DecodingPicture();
 

@@ -8,7 +8,22 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace vm {
+
+// The file a whole preview picture was decoded from, as it was then: a picture saved from the
+// window is taken from the preview when its file still holds the same bytes, instead of being
+// decoded a second time.
+struct ShownFile {
+    QString path;
+    int orientation = 1;  // as the picture was turned upright
+    qsizetype size = 0;
+    size_t contentHash = 0;
+};
+
+// The hash ShownFile keeps of a file's bytes.
+size_t contentHashOf(const QByteArray& bytes);
 
 // The preview picture: the decoded picture at its own pixel size, or nothing. Its size follows
 // every picture shown and stays when the picture is cleared. While a batch run decodes the
@@ -29,6 +44,8 @@ public:
     void load(const QString& path, bool upright = false);
     // Shows a picture decoded elsewhere.
     void show(DecodedPicture picture);
+    // The file the whole picture shown was loaded from, if it was.
+    const std::optional<ShownFile>& shownFile() const { return shownFile_; }
     void clear();
 
     // The part of the picture the window shows, in the picture's pixels.
@@ -40,7 +57,10 @@ signals:
     void changed();
 
 private:
+    void replace(DecodedPicture picture, std::optional<ShownFile> shownFile);
+
     DecodedPicture picture_;
+    std::optional<ShownFile> shownFile_;
     QPoint partOrigin_;
     QSize size_{105, 105};
     QRect visibleArea_;

@@ -108,7 +108,9 @@ QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const
     return encodeJpeg(canvas.rows(), quality, markers);
 }
 
-OpenedPicture openPicture(const QString& source, bool upright) {
+namespace {
+
+OpenedPicture openPicture(const QString& source, bool upright, const Preview* shown) {
     OpenedPicture opened;
     opened.path = source;
     opened.upright = upright;
@@ -118,25 +120,50 @@ OpenedPicture openPicture(const QString& source, bool upright) {
         opened.jpegBytes = file.bytes;
     }
     opened.orientation = upright ? readExif(opened.metadata.exif).orientation : 1;
-    opened.decoding = std::make_unique<DecodingPicture>(std::move(file), opened.orientation);
+    const ShownFile* was = shown && shown->shownFile() ? &*shown->shownFile() : nullptr;
+    if (was && was->path == source && was->orientation == opened.orientation && was->size == file.bytes.size() &&
+        was->contentHash == contentHashOf(file.bytes))
+        opened.decoding = std::make_unique<DecodingPicture>(shown->picture());
+    else
+        opened.decoding = std::make_unique<DecodingPicture>(std::move(file), opened.orientation);
     return opened;
+}
+
+// The output's name; a level that is not a whole number fails here, before any file is touched.
+QString checkedOutput(const StampRecipe& recipe, const QString& fileName, OutputKind kind) {
+    const bool jpeg = kind == OutputKind::Jpeg;
+    const QString output = outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
+    if (jpeg && !recipe.quality)
+        throw Error(message::cannotSavePicture(output, message::levelNotWholeNumber(recipe.level)));
+    return output;
+}
+
+}  // namespace
+
+OpenedPicture openPicture(const QString& source, bool upright) {
+    return openPicture(source, upright, nullptr);
+}
+
+OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown) {
+    return openPicture(source, upright, &shown);
 }
 
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,
                             OutputKind kind) {
-    // Opened only once the recipe is known to be writable.
-    OpenedPicture unopened;
-    unopened.path = source;
-    return stampPicture(std::move(unopened), recipe, fileName, kind);
+    checkedOutput(recipe, fileName, kind);
+    return stampPicture(openPicture(source, recipe.upright), recipe, fileName, kind);
+}
+
+StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
+                            const Preview& shown) {
+    checkedOutput(recipe, fileName, kind);
+    return stampPicture(openPicture(source, recipe.upright, shown), recipe, fileName, kind);
 }
 
 StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const std::function<void()>& decoderFree) {
     const bool jpeg = kind == OutputKind::Jpeg;
-    const QString output = outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
-    // A level that is not a whole number fails before any file is touched.
-    if (jpeg && !recipe.quality)
-        throw Error(message::cannotSavePicture(output, message::levelNotWholeNumber(recipe.level)));
+    const QString output = checkedOutput(recipe, fileName, kind);
     if (!picture.decoding) picture = openPicture(picture.path, recipe.upright);
     DecodingPicture& decoding = *picture.decoding;
     const StampDate date = stampDate(picture.path, recipe.dateSource);

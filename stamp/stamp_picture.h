@@ -4,6 +4,7 @@
 #include "picture/decoded_picture.h"
 #include "picture/decoding_picture.h"
 #include "picture/jpeg_metadata.h"
+#include "stamp/preview.h"
 #include "stamp/stamp_recipe.h"
 
 #include <QByteArray>
@@ -58,6 +59,9 @@ struct OpenedPicture {
 
 // Throws PictureUnreadable as stampPicture does.
 OpenedPicture openPicture(const QString& source, bool upright);
+// The same, with the pixels the preview shows when it was loaded from this very file, holding
+// the same bytes, turned the same way: saving the picture in view then decodes nothing again.
+OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown);
 
 // Stamps the picture file source as recipe says and writes it under fileName with its
 // extension replaced by the kind's. A JPEG written from a JPEG with recipe.lossless keeps the
@@ -67,6 +71,9 @@ OpenedPicture openPicture(const QString& source, bool upright);
 // read; vm::Error naming the output file when it cannot be made (message::cannotSavePicture:
 // no memory, a size the format cannot hold) or written (the messages of writeFileAtomically).
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind);
+// The same, taking the pixels from shown where openPicture can.
+StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
+                            const Preview& shown);
 
 // The same for a picture already opened for the recipe's upright choice. decoderFree, when
 // given, is called on the calling thread as soon as the picture has decoded while its encoding

@@ -5,6 +5,10 @@
 #include "list/list_commands.h"
 #include "stamp/stamp_picture.h"
 #include "tests/list/workspace_fixture.h"
+#include "tests/stamp/stamp_test_pictures.h"
+#include "tests/support/exif_builder.h"
+#include "tests/support/file_fixture.h"
+#include "tests/support/temp_pictures.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -132,6 +136,42 @@ TEST_F(SaveAsTest, KeptBlocksForAJpegSourceSavedAsJpeg) {
     showCurrentEntry(ws_);
     save(QStringLiteral("kept"), 1);
     EXPECT_EQ(tables(readBytes(pathOf(QStringLiteral("kept.jpg")))), tables(readBytes(photo)));
+}
+
+// The picture in view is saved from the pixels shown when its file still holds what was shown,
+// turned the same way; a file changed since, or a turning changed since, is read again.
+TEST_F(SaveAsTest, SavesWhatTheFileHoldsWhenSaved) {
+    ExifFields lyingOnItsSide;
+    lyingOnItsSide.orientation = 6;
+    const QString photo = pathOf(QStringLiteral("photo.jpg"));
+    writeBytes(photo, withMarkers(encoded(test::photo(64, 48)), {{0xE1, exifPayload(lyingOnItsSide)}}));
+    ws_.session.upright = true;
+    setList({photo}, 0);
+    showCurrentEntry(ws_);
+    ASSERT_TRUE(ws_.preview.shownFile());
+
+    save(QStringLiteral("from-view"), 1);
+    ws_.preview.clear();
+    save(QStringLiteral("from-file"), 1);
+    EXPECT_EQ(readBytes(pathOf(QStringLiteral("from-view.jpg"))), readBytes(pathOf(QStringLiteral("from-file.jpg"))));
+    EXPECT_EQ(loadPicture(pathOf(QStringLiteral("from-view.jpg"))).size(), QSize(48, 64));
+
+    const auto cornerOf = [&](const QString& name) { return QColor(loadPicture(pathOf(name)).pixels().pixel(0, 0)); };
+    showCurrentEntry(ws_);
+    writePicture(photo, 64, 48, Qt::red);
+    save(QStringLiteral("changed"), 2);
+    EXPECT_GT(cornerOf(QStringLiteral("changed.bmp")).red(), 200);
+    EXPECT_LT(cornerOf(QStringLiteral("changed.bmp")).green(), 50);
+
+    writeBytes(photo, withMarkers(encoded(test::photo(64, 48)), {{0xE1, exifPayload(lyingOnItsSide)}}));
+    ws_.session.upright = false;
+    showCurrentEntry(ws_);
+    ws_.session.upright = true;
+    save(QStringLiteral("turned-since"), 1);
+    ws_.preview.clear();
+    save(QStringLiteral("turned-since-from-file"), 1);
+    EXPECT_EQ(readBytes(pathOf(QStringLiteral("turned-since.jpg"))),
+              readBytes(pathOf(QStringLiteral("turned-since-from-file.jpg"))));
 }
 
 }  // namespace
