@@ -1,9 +1,9 @@
 #include "stamp/stamp_painter.h"
 
+#include "stamp/letter_outlines.h"
 #include "stamp/stamp_look.h"
 
 #include <QFontMetrics>
-#include <QPainterPath>
 #include <QRect>
 
 namespace vm {
@@ -17,20 +17,9 @@ void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QStr
     switch (backing) {
         case StampBacking::None:
             return;
-        case StampBacking::Outline: {
-            // Half the pen lies under the letters drawn over it; the other half rings them.
-            // Bevelled corners cost about half what round ones do and look much the same. The
-            // outline is worked out from the cell's corner, so that its shape does not depend on
-            // where the cell stands, over the preview or on an output's strip.
-            QPainterPath letters;
-            letters.addText(QPointF(0, baseline.y() - topLeft.y()), font.font, text);
-            painter.save();
-            painter.translate(topLeft);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.strokePath(letters, QPen(color, 2.0 * width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
-            painter.restore();
+        case StampBacking::Outline:
+            drawLetterOutlines(painter, baseline, text, font.font, color, width);
             return;
-        }
         case StampBacking::Shadow:
             painter.setPen(color);
             painter.drawText(baseline + QPointF(width, width), text);
