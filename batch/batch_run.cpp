@@ -7,6 +7,7 @@
 #include "list/list_commands.h"
 #include "picture/file_name.h"
 #include "picture/picture_types.h"
+#include "picture/pixel_buffer.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/stamp_picture.h"
@@ -81,7 +82,11 @@ void BatchRun::startBatch() {
     clock_.start();
     emit progressed(0, count, 0);
     // Each pass leaves its entry current and shown with its stamp: the window ends on the last.
-    const BatchOutcome outcome = runLoop();
+    BatchOutcome outcome;
+    {
+        const PixelReuse reuse;
+        outcome = runLoop();
+    }
     ahead_.reset();
     setRunning(false);
     if (!exiting_) tellOutcome(outcome);

@@ -10,4 +10,16 @@ namespace vm {
 // the memory cannot be had.
 QImage allocateRgb32(int width, int height);
 
+// While one of these lives, the memory of the last large picture let go is kept for the next
+// one that fits in it, instead of being given back to the kernel: a run that stamps one
+// picture after another then has the kernel clear no fresh pages for each, which costs about
+// a tenth of stamping it. The memory kept goes back when the last of these ends.
+class PixelReuse {
+public:
+    PixelReuse();
+    ~PixelReuse();
+    PixelReuse(const PixelReuse&) = delete;
+    PixelReuse& operator=(const PixelReuse&) = delete;
+};
+
 }  // namespace vm
