@@ -86,7 +86,7 @@ QByteArray keptBlocksBytes(const OpenedPicture& picture, const StampRecipe& reci
     const QSize size = fromSource([&] { return picture.decoding->size(); });
     const StampLayout layout = layOutStamp(recipe, stamped.text, size);
     stamped.place = layout.place;
-    const StampRows rows = stampRows(size.height(), stamped.text, layout.font.font, stamped.place);
+    const StampRows rows = stampRows(size.height(), stamped.text, layout.font.font, stamped.place, recipe.look.backing);
     const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(picture.metadata, false) : QList<JpegMarker>{};
     return restampJpegBlocks(
         picture.jpegBytes, rows.top, rows.bottom,

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/messages.h"
+#include "stamp/stamp_look.h"
 #include "stamp/stamp_painter.h"
 
 #include <QFontMetrics>
@@ -11,11 +12,17 @@
 
 namespace vm {
 
-StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place) {
+StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place, StampBacking backing) {
     if (text.isEmpty()) return {};
-    const int textHeight = QFontMetrics(font).height();
-    const long long top = std::max<long long>(0, static_cast<long long>(place.y()) - textHeight);
-    const long long bottom = std::min<long long>(pictureHeight, static_cast<long long>(place.y()) + 2LL * textHeight);
+    const QFontMetrics metrics(font);
+    const QRect cell(0, 0, 1, metrics.height());
+    const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent()) | cell;
+    const QMargins reach = backingReach(font, backing);
+    // A smoothed edge may tint a pixel or two beyond the ink that the metrics give.
+    constexpr int kEdge = 2;
+    const long long top = std::max<long long>(0, static_cast<long long>(place.y()) + ink.top() - reach.top() - kEdge);
+    const long long bottom = std::min<long long>(
+        pictureHeight, static_cast<long long>(place.y()) + ink.top() + ink.height() + reach.bottom() + kEdge);
     if (top >= bottom) return {};
     return {static_cast<int>(top), static_cast<int>(bottom)};
 }
@@ -28,7 +35,7 @@ StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int 
       font_(std::move(font)),
       place_(place),
       backing_(backing) {
-    const StampRows rows = stampRows(size_.height(), text_, font_.font, place_);
+    const StampRows rows = stampRows(size_.height(), text_, font_.font, place_, backing_);
     stripTop_ = rows.top;
     stripBottom_ = rows.bottom;
 }

@@ -12,15 +12,16 @@
 
 namespace vm {
 
-// The rows a stamp text at place can touch on a picture this high, top to bottom - 1: its cell,
-// with a cell of room above and below, since some glyphs reach past it (accents, italic
-// overhang); that room holds any backing too, which reaches a fraction of the letters' height.
+// The rows a stamp text at place can touch on a picture this high, top to bottom - 1: its cell
+// and the ink of glyphs that reach past it (accents, tall letters of some faces), with the
+// backing's reach and the letters' smoothed edge around them. The fewer the rows, the sooner
+// the encoder may go on past a stamp near the bottom while the decoder is still at work.
 // None (top equals bottom) for an empty text or one off the picture.
 struct StampRows {
     int top = 0;
     int bottom = 0;
 };
-StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place);
+StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place, StampBacking backing);
 
 // A picture as an output holds it: its own rows with the stamp text and its backing burnt in,
 // the text cell's top-left corner at place. Only the rows the text can touch are copied and

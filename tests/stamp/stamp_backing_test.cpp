@@ -166,6 +166,32 @@ TEST(StampBackingTest, OutlineAndShadowFollowTheLettersHeight) {
         EXPECT_GT(backingReach(large, backing).right(), backingReach(small, backing).right());
 }
 
+// The rows the stamp is drawn on hold every pixel it touches, whatever its backing, with
+// glyphs that reach past the text cell above and below and an italic face: drawn on the whole
+// picture instead, the stamp changes nothing outside them.
+TEST(StampBackingTest, TheStampsRowsHoldAllItDraws) {
+    const QSize size(900, 400);
+    for (const bool italic : {false, true}) {
+        for (const StampBacking backing :
+             {StampBacking::None, StampBacking::Outline, StampBacking::Shadow, StampBacking::Box}) {
+            SCOPED_TRACE(testing::Message() << "backing " << static_cast<int>(backing) << ", italic " << italic);
+            StampRecipe recipe = recipeIn(Qt::black, backing);
+            recipe.font.font.setItalic(italic);
+            recipe.font.font.setPixelSize(60);
+            recipe.inscription = QStringLiteral("ÅÉÎ Ёжик ǅjgqy ʘ");
+            recipe.place = {40, 150, std::nullopt, std::nullopt};
+            const QImage strips = test::stampedPlainImage(size, qRgb(255, 255, 255), recipe);
+            const StampLayout layout = layOutStamp(recipe, test::lineOf(recipe), size);
+            QImage whole(size, QImage::Format_RGB32);
+            whole.fill(Qt::white);
+            QPainter painter(&whole);
+            drawStampText(painter, layout.place, test::lineOf(recipe), layout.font, backing);
+            painter.end();
+            EXPECT_EQ(strips, whole);
+        }
+    }
+}
+
 // What the program writes with the options on is what the stamp laid on the picture in memory
 // shows, row for row.
 TEST_F(StampPictureTest, WrittenPictureHoldsTheStampAsLaid) {

@@ -73,7 +73,8 @@ TEST_F(StampPictureLosslessTest, OnlyTheStampsBlocksChange) {
 
     const QImage before = decodeJpeg(source), after = decodeJpeg(kept);
     ASSERT_EQ(after.size(), before.size());
-    const StampRows rows = stampRows(before.height(), stamped.text, recipe_.font.font, stamped.place);
+    const StampRows rows =
+        stampRows(before.height(), stamped.text, recipe_.font.font, stamped.place, recipe_.look.backing);
     const int top = (rows.top / 16 - 1) * 16, bottom = (rows.bottom + 15) / 16 * 16 + 16;
     for (int y = 0; y < before.height(); ++y) {
         if (y >= top && y < bottom) continue;
