@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
-#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -16,52 +15,14 @@
 
 namespace vm {
 
-using jpeg::ErrorManager;
-
 namespace {
 
 // The largest quantized coefficient a Huffman-coded 8-bit picture holds: a DC difference of
 // two of them still fits the eleven bits its code allows.
 constexpr int kMaxCoefficient = 1023;
 
-struct Source {
-    jpeg_decompress_struct cinfo{};
-    ErrorManager err{};
-    // The reason when the program refuses the file itself, before libjpeg would decode it.
-    const QString* refusal = nullptr;
-
-    Source() {
-        jpeg::installErrorManager(err);
-        cinfo.err = &err.pub;
-    }
-    // libjpeg keeps pointers to cinfo and err: a source stays where it was made.
-    Source(const Source&) = delete;
-    Source(Source&&) = delete;
-    Source& operator=(const Source&) = delete;
-    Source& operator=(Source&&) = delete;
-    ~Source() { jpeg_destroy_decompress(&cinfo); }
-};
-
-struct Output {
-    jpeg_compress_struct cinfo{};
-    ErrorManager err{};
-    jpeg::OutputBuffer out{};
-
-    Output() {
-        jpeg::installErrorManager(err);
-        cinfo.err = &err.pub;
-    }
-    // libjpeg keeps pointers to cinfo, err and out, and out owns its bytes: an output stays
-    // where it was made.
-    Output(const Output&) = delete;
-    Output(Output&&) = delete;
-    Output& operator=(const Output&) = delete;
-    Output& operator=(Output&&) = delete;
-    ~Output() {
-        jpeg_destroy_compress(&cinfo);
-        std::free(out.data);
-    }
-};
+using Source = jpeg::Decompression;
+using Output = jpeg::Compression;
 
 enum class Kind { Writable, Arithmetic, OtherColours, Other };
 

@@ -9,14 +9,11 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
 
 #include <jerror.h>
 
 namespace vm {
 
-using jpeg::ErrorManager;
-using jpeg::installErrorManager;
 using jpeg::isUnsupportedKind;
 using jpeg::libjpegText;
 
@@ -28,21 +25,9 @@ constexpr int kRowsPerRead = 16;
 
 // ---- decoding ----
 
-struct Decoder {
-    jpeg_decompress_struct cinfo{};
-    ErrorManager err{};
-    // The reason when the program refuses the file itself, before libjpeg would decode it.
-    const QString* refusal = nullptr;
+struct Decoder : jpeg::Decompression {
     bool cmyk = false;
     bool adobeInverted = false;
-
-    Decoder() = default;
-    // libjpeg keeps pointers to cinfo and err: a decoder stays where it was made.
-    Decoder(const Decoder&) = delete;
-    Decoder(Decoder&&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
-    Decoder& operator=(Decoder&&) = delete;
-    ~Decoder() { jpeg_destroy_decompress(&cinfo); }
 };
 
 bool startPhase(Decoder& d, const QByteArray& bytes) {
@@ -143,23 +128,7 @@ ReadRows readRowsPhase(Decoder& d, RowTarget& target, DecodeObserver* observer) 
 
 // ---- encoding ----
 
-struct Encoder {
-    jpeg_compress_struct cinfo{};
-    ErrorManager err{};
-    jpeg::OutputBuffer out{};
-
-    Encoder() = default;
-    // libjpeg keeps pointers to cinfo, err and out, and out owns its bytes: an encoder stays
-    // where it was made.
-    Encoder(const Encoder&) = delete;
-    Encoder(Encoder&&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
-    Encoder& operator=(Encoder&&) = delete;
-    ~Encoder() {
-        jpeg_destroy_compress(&cinfo);
-        std::free(out.data);
-    }
-};
+using Encoder = jpeg::Compression;
 
 [[noreturn]] void throwEncodeFailure(Encoder& e, const CanvasRows& rows) {
     const int code = e.err.pub.msg_code;
@@ -206,8 +175,6 @@ QImage decodeJpeg(const QByteArray& fileBytes) {
 
 DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation, DecodeObserver* observer) {
     Decoder decoder;
-    installErrorManager(decoder.err);
-    decoder.cinfo.err = &decoder.err.pub;
     if (!startPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
 
     QImage image =
@@ -229,8 +196,6 @@ DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation, D
 
 QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {
     Encoder encoder;
-    installErrorManager(encoder.err);
-    encoder.cinfo.err = &encoder.err.pub;
     if (!encodePhase(encoder, rows, quality, markers)) throwEncodeFailure(encoder, rows);
     return jpeg::writtenBytes(encoder.out);
 }

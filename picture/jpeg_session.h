@@ -18,6 +18,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -68,5 +69,46 @@ void attachOutput(jpeg_compress_struct& cinfo, OutputBuffer& out);
 
 // What out holds once compression has finished.
 QByteArray writtenBytes(const OutputBuffer& out);
+
+// A decompression and its error manager, destroyed on every path. libjpeg keeps pointers to
+// cinfo and err: a decompression stays where it was made.
+struct Decompression {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    // The reason when the program refuses the file itself, before libjpeg would decode it.
+    const QString* refusal = nullptr;
+
+    Decompression() {
+        installErrorManager(err);
+        cinfo.err = &err.pub;
+    }
+    Decompression(const Decompression&) = delete;
+    Decompression(Decompression&&) = delete;
+    Decompression& operator=(const Decompression&) = delete;
+    Decompression& operator=(Decompression&&) = delete;
+    ~Decompression() { jpeg_destroy_decompress(&cinfo); }
+};
+
+// A compression, its error manager and the bytes it writes, released on every path. libjpeg
+// keeps pointers to cinfo, err and out, and out owns its bytes: a compression stays where it
+// was made.
+struct Compression {
+    jpeg_compress_struct cinfo{};
+    ErrorManager err{};
+    OutputBuffer out{};
+
+    Compression() {
+        installErrorManager(err);
+        cinfo.err = &err.pub;
+    }
+    Compression(const Compression&) = delete;
+    Compression(Compression&&) = delete;
+    Compression& operator=(const Compression&) = delete;
+    Compression& operator=(Compression&&) = delete;
+    ~Compression() {
+        jpeg_destroy_compress(&cinfo);
+        std::free(out.data);
+    }
+};
 
 }  // namespace vm::jpeg

@@ -132,7 +132,7 @@ OpenedPicture openPicture(const QString& source, bool upright, const Preview* sh
 // The output's name; a level that is not a whole number fails here, before any file is touched.
 QString checkedOutput(const StampRecipe& recipe, const QString& fileName, OutputKind kind) {
     const bool jpeg = kind == OutputKind::Jpeg;
-    const QString output = outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
+    QString output = outputName(fileName, QLatin1String(jpeg ? kJpegOutputExtension : kBmpOutputExtension));
     if (jpeg && !recipe.quality)
         throw Error(message::cannotSavePicture(output, message::levelNotWholeNumber(recipe.level)));
     return output;
