@@ -29,6 +29,7 @@ struct Options {
     QString convert = QStringLiteral("/usr/bin/convert");  // Debian's ImageMagick 6
     bool stamping = true;                                  // the program path, the floor, ImageMagick and the batch
     bool extras = true;                                    // the batch with the extra options on and off
+    bool keptBlocks = true;                                // the batch keeping the source's blocks, and the floor
 };
 
 void printUsage() {
@@ -38,7 +39,7 @@ void printUsage() {
         "  --copies   pictures per size in the batch run (default 4, at least 2; twice as many for extras)\n"
         "  --sizes    picture sizes (default 4240x2832,6000x4000)\n"
         "  --convert  ImageMagick's convert (default /usr/bin/convert)\n"
-        "  --cases    stamping, extras or both, comma-separated (default stamping,extras)\n");
+        "  --cases    stamping, extras, keptblocks, comma-separated (default all three)\n");
 }
 
 int positiveNumber(const QString& option, const QString& text, int least) {
@@ -72,14 +73,17 @@ QList<QSize> sizes(const QString& text) {
 }
 
 void cases(const QString& text, Options& options) {
-    options.stamping = options.extras = false;
+    options.stamping = options.extras = options.keptBlocks = false;
     for (const QString& item : text.split(u',')) {
         if (item == u"stamping")
             options.stamping = true;
         else if (item == u"extras")
             options.extras = true;
+        else if (item == u"keptblocks")
+            options.keptBlocks = true;
         else
-            throw std::invalid_argument("--cases takes stamping and extras, not \"" + item.toStdString() + "\"");
+            throw std::invalid_argument("--cases takes stamping, extras and keptblocks, not \"" + item.toStdString() +
+                                        "\"");
     }
 }
 
@@ -155,9 +159,36 @@ ExtrasReport measureExtras(const Options& options, const QString& work, QSize si
                      options.runs);
         // Each run's pair in turn first, as with the other measurements.
         for (const bool extras : {run % 2 == 0, run % 2 != 0}) {
-            const ProcessCost cost = measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")), extras);
+            const ProcessCost cost = measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")),
+                                                  extras ? BatchOptions::Every : BatchOptions::None);
             (extras ? report.on : report.off).add(cost);
         }
+    }
+    return report;
+}
+
+KeptBlocksReport measureKeptBlocks(const Options& options, const QString& work, QSize size) {
+    const QString folder = work + QStringLiteral("/%1x%2-kept").arg(size.width()).arg(size.height());
+    std::fprintf(stderr, "%dx%d: writing %d input pictures for kept blocks\n", size.width(), size.height(),
+                 options.copies);
+    KeptBlocksReport report;
+    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
+    for (int run = 0; run < options.runs; ++run) {
+        std::fprintf(stderr, "%dx%d kept blocks: run %d of %d\n", size.width(), size.height(), run + 1, options.runs);
+        const QString out = emptyFolder(folder + QStringLiteral("/out"));
+        const std::function<void()> measurements[] = {
+            [&] { report.floor.add(measureFloor(report.set, out)); },
+            [&] {
+                report.atTop.add(measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")),
+                                              BatchOptions::KeptBlocksAtTop));
+            },
+            [&] {
+                report.atBottomRight.add(measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")),
+                                                      BatchOptions::KeptBlocksAtBottomRight));
+            },
+        };
+        constexpr int kCount = std::size(measurements);
+        for (int i = 0; i < kCount; ++i) measurements[(run + i) % kCount]();
     }
     return report;
 }
@@ -183,6 +214,7 @@ int main(int argc, char** argv) {
         for (const QSize size : options.sizes) {
             if (options.stamping) printReport(measureSize(options, work.path(), size));
             if (options.extras) printExtrasReport(measureExtras(options, work.path(), size));
+            if (options.keptBlocks) printKeptBlocksReport(measureKeptBlocks(options, work.path(), size));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vistamark_bench: %s\n", error.what());

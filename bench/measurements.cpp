@@ -69,6 +69,12 @@ void expectStamp(const StampLabel& label, QSize picture) {
                                      .toStdString());
 }
 
+// The first value of a JPEG file's first quantization table; -1 without one.
+int firstQuantizationValue(const QByteArray& jpeg) {
+    const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+    return at < 0 || at + 5 >= jpeg.size() ? -1 : static_cast<unsigned char>(jpeg[at + 5]);
+}
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
@@ -150,7 +156,10 @@ ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, co
                        (outFolder + QStringLiteral("/imagemagick.jpg")).toStdString()});
 }
 
-ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool extras) {
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options) {
+    const bool extras = options == BatchOptions::Every;
+    const bool keptBlocks =
+        options == BatchOptions::KeptBlocksAtTop || options == BatchOptions::KeptBlocksAtBottomRight;
     return runInChild([&] {
         startProgramProcess();
         auto dialogs = std::make_unique<InstantDialogs>();
@@ -165,6 +174,12 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool e
             ws.session.keepFileTime = true;
             ws.session.stampHeight = kStampHeightPercent;
             ws.session.backing = StampBacking::Outline;
+            ws.placement.setLook(lookOf(ws.session));
+            ws.placement.setRoomFractions({1.0, 1.0});
+        }
+        ws.session.lossless = keptBlocks;
+        if (options == BatchOptions::KeptBlocksAtBottomRight) {
+            ws.session.stampHeight = kStampHeightPercent;
             ws.placement.setLook(lookOf(ws.session));
             ws.placement.setRoomFractions({1.0, 1.0});
         }
@@ -195,6 +210,10 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool e
                 (jpegMetadataOf(output).icc.isEmpty() || readExif(jpegMetadataOf(output).exif).orientation != 1 ||
                  QFileInfo(output).lastModified() != photoTime()))
                 throw std::runtime_error("the batch run kept too little in " + output.toStdString());
+            // The blocks were kept: the output has its source's quantization tables, not those of
+            // the run's own quality.
+            if (keptBlocks && firstQuantizationValue(readAll(output)) != firstQuantizationValue(readAll(path)))
+                throw std::runtime_error("the batch run encoded " + output.toStdString() + " whole");
         }
         expectStamp(ws.label, ws.preview.size());
         const double pictures = static_cast<double>(set.paths.size());

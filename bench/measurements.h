@@ -31,11 +31,23 @@ ProcessCost measureTwoThreadFloor(const PictureSet& set, const QString& outFolde
 // whole program.
 ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, const QString& outFolder);
 
+// What a batch run is asked to do besides stamping each picture at the scene's place.
+enum class BatchOptions {
+    None,
+    // Every extra option on: the capture date, upright pictures turned by kCameraOrientation,
+    // kept metadata and file time, the stamp's digits kStampHeightPercent of each picture,
+    // outlined, in its bottom-right corner.
+    Every,
+    // The source's blocks kept but for those under the stamp, which stands at the scene's place
+    // near the top.
+    KeptBlocksAtTop,
+    // The same with the stamp's digits kStampHeightPercent of each picture, in its bottom-right
+    // corner, below every other row.
+    KeptBlocksAtBottomRight,
+};
+
 // The program's batch run in its main window over the set's folder, added to the list as a
-// person adds it; the seconds of StartBatch per picture. extras: with every extra option on
-// (the capture date, upright pictures turned by kCameraOrientation, kept metadata and file
-// time, the stamp's digits kStampHeightPercent of each picture, outlined, in its bottom-right
-// corner); all of them off otherwise.
-ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, bool extras = false);
+// person adds it, with options; the seconds of StartBatch per picture.
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options = BatchOptions::None);
 
 }  // namespace vm::bench

@@ -20,6 +20,11 @@ constexpr double kBatchOverTwoThreadFloor = 1.1;
 constexpr double kPeakOverPixels = 2.5;
 constexpr double kBatchPeakOverPixels = 2.0;
 constexpr double kExtrasOnOverOff = 1.1;
+// Keeping the blocks the stamp leaves alone is to cost a fifth of decoding and encoding, or half
+// where every row above the stamp must be read, in half the memory of the picture's pixels.
+constexpr double kKeptAtTopOverFloor = 0.2;
+constexpr double kKeptAtBottomRightOverFloor = 0.5;
+constexpr double kKeptPeakOverPixels = 0.5;
 
 double medianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -134,6 +139,24 @@ void printExtrasReport(const ExtrasReport& r) {
     std::printf("  %-40s %6.3f %8.3f %8.3f   <= %.2f  %s\n", "batch per picture, options on / off", median,
                 r.on.best() / r.off.best(), r.on.cpuBest() / r.off.cpuBest(), kExtrasOnOverOff,
                 median <= kExtrasOnOverOff ? "PASS" : "FAIL");
+    std::fflush(stdout);
+}
+
+void printKeptBlocksReport(const KeptBlocksReport& r) {
+    const int w = r.set.size.width(), h = r.set.size.height();
+    std::printf("\n=== source's blocks kept, %dx%d, input %.2f MB, %zu runs ===\n", w, h,
+                static_cast<double>(r.set.fileBytes) / kMegabyte, r.floor.seconds.size());
+    std::printf("  %-24s %11s %11s %11s %12s\n", "", "wall median", "wall best", "CPU best", "peak RSS");
+    printTimes("floor (decode+encode)", r.floor);
+    printTimes("batch, stamp at the top", r.atTop, "(per picture)");
+    printTimes("batch, at bottom right", r.atBottomRight, "(per picture)");
+    const double pixelKb = 4.0 * w * h / 1024.0;
+    std::printf("\n  %-40s %6s %8s %8s\n", "", "best", "median", "CPU");
+    printTimeCheck("batch at the top / floor", r.atTop, r.floor, kKeptAtTopOverFloor, Judged::OnMedian);
+    printTimeCheck("batch at bottom right / floor", r.atBottomRight, r.floor, kKeptAtBottomRightOverFloor,
+                   Judged::OnMedian);
+    const long peakKb = std::max(r.atTop.peakKb, r.atBottomRight.peakKb);
+    printMemoryCheck("peak RSS batch / pixel size", static_cast<double>(peakKb) / pixelKb, kKeptPeakOverPixels);
     std::fflush(stdout);
 }
 

@@ -37,8 +37,18 @@ struct ExtrasReport {
     Series on;   // per picture
 };
 
+// The batch run keeping the source's blocks, with the stamp near the top and in the bottom-right
+// corner, against the floor.
+struct KeptBlocksReport {
+    PictureSet set;
+    Series floor;
+    Series atTop;          // per picture
+    Series atBottomRight;  // per picture
+};
+
 // One table per picture size: the times, then each ratio against its target.
 void printReport(const SizeReport& report);
 void printExtrasReport(const ExtrasReport& report);
+void printKeptBlocksReport(const KeptBlocksReport& report);
 
 }  // namespace vm::bench
