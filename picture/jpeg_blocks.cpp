@@ -224,8 +224,13 @@ bool writePhase(Output& o, Source& s, jvirt_barray_ptr* coefficients, const QLis
     jpeg_create_compress(&o.cinfo);
     jpeg::attachOutput(o.cinfo, o.out);
     jpeg_copy_critical_parameters(&s.cinfo, &o.cinfo);
-    if (s.cinfo.progressive_mode) jpeg_simple_progression(&o.cinfo);
-    o.cinfo.optimize_coding = TRUE;
+    // A baseline picture takes the standard Huffman tables, which hold a code for every value a
+    // block can have: making tables for the data would cost a second pass over every block,
+    // almost a third of the time, for a file a few hundredths smaller.
+    if (s.cinfo.progressive_mode) {
+        jpeg_simple_progression(&o.cinfo);
+        o.cinfo.optimize_coding = TRUE;
+    }
     o.cinfo.restart_interval = s.cinfo.restart_interval;
     jpeg_write_coefficients(&o.cinfo, coefficients);
     for (const JpegMarker& m : markers) {

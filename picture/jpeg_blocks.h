@@ -20,7 +20,8 @@ using BandPainter = std::function<void(QImage& rows, int top)>;
 // changes. Those MCUs are decoded as the decoder decodes them (the rows from top to bottom,
 // made whole MCU rows, are what paint gets), drawn on, and encoded again with the source's own
 // tables, so that a decoder gives exactly the source's pixels outside them and the MCU around
-// them, which chroma upsampling reaches. Huffman tables are made for the data; markers are
+// them, which chroma upsampling reaches. Huffman tables are the standard ones for a baseline
+// picture and made for the data of a progressive one; markers are
 // written right after the JFIF marker, in their order, and no other marker of the source is.
 //
 // Only an 8-bit YCbCr or greyscale picture with Huffman coding can be written so. For any

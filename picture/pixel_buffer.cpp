@@ -1,5 +1,6 @@
 #include "picture/pixel_buffer.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -12,6 +13,10 @@ namespace vm {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// The largest block the allocator will take from its heap rather than map on its own.
+constexpr int kLargestHeapBlock = 32 << 20;
+// Freed memory the allocator keeps at the top of its heap during a run, rather than give back.
+constexpr int kKeptWhileReused = 1 << 30;
 
 // The one block kept for reuse, and how many PixelReuse ask for it. Pictures are let go on
 // whichever thread drops them last, so all of it is under the lock.
@@ -93,7 +98,11 @@ QImage allocateRgb32(int width, int height) {
 PixelReuse::PixelReuse() {
     Spare& s = spare();
     const std::lock_guard lock(s.mutex);
-    ++s.users;
+    if (s.users++ > 0) return;
+    // The allocator serves blocks up to its largest threshold from its heap, and keeps what is
+    // freed there.
+    ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    ::mallopt(M_TRIM_THRESHOLD, kKeptWhileReused);
 }
 
 PixelReuse::~PixelReuse() {
@@ -101,9 +110,14 @@ PixelReuse::~PixelReuse() {
     {
         Spare& s = spare();
         const std::lock_guard lock(s.mutex);
-        if (--s.users == 0) std::swap(kept, s.block);
+        if (--s.users > 0) return;
+        std::swap(kept, s.block);
+        // Back to the thresholds the allocator reaches by itself for blocks of this size, with
+        // what it kept given back.
+        ::mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
     }
     std::free(kept);
+    ::malloc_trim(0);
 }
 
 }  // namespace vm

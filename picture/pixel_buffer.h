@@ -11,9 +11,11 @@ namespace vm {
 QImage allocateRgb32(int width, int height);
 
 // While one of these lives, the memory of the last large picture let go is kept for the next
-// one that fits in it, instead of being given back to the kernel: a run that stamps one
-// picture after another then has the kernel clear no fresh pages for each, which costs about
-// a tenth of stamping it. The memory kept goes back when the last of these ends.
+// one that fits in it, instead of being given back to the kernel, and so is the memory libjpeg
+// and the rest of the program free: a run that stamps one picture after another then has the
+// kernel clear no fresh pages for each. That costs about a tenth of stamping a picture, and
+// more than half of keeping its blocks, whose coefficients libjpeg holds in tens of megabytes.
+// The memory kept goes back when the last of these ends.
 class PixelReuse {
 public:
     PixelReuse();
