@@ -89,6 +89,8 @@ bool bandPhase(Source& s, const StampBand& band, unsigned char* rows, qsizetype 
     if (setjmp(s.err.jump)) return false;
     s.cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&s.cinfo);
+    // The rows above the band are only read through, not turned into pixels.
+    if (band.top > 0) jpeg_skip_scanlines(&s.cinfo, static_cast<JDIMENSION>(band.top));
     while (s.cinfo.output_scanline < static_cast<JDIMENSION>(band.bottom)) {
         const int y = static_cast<int>(s.cinfo.output_scanline);
         JSAMPROW row = rows + bytesPerLine * std::max(0, y - band.top);
