@@ -12,8 +12,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace vm {
@@ -190,6 +192,33 @@ TEST(StampBackingTest, TheStampsRowsHoldAllItDraws) {
             EXPECT_EQ(strips, whole);
         }
     }
+}
+
+// The window and the encoder draw outlined stamps at the same time, sharing the letters' rings:
+// each draws what it would alone, whichever asks for a ring first.
+TEST(StampBackingTest, OutlinesDrawnOnTwoThreadsAtOnceAreTheOnesDrawnAlone) {
+    const auto stampIn = [](QColor colour, int pixelSize) {
+        StampFont font = StampFont::standard();
+        font.font.setPixelSize(pixelSize);
+        font.color = colour;
+        QImage image(700, 3 * pixelSize, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        drawStampText(painter, QPoint(10, pixelSize), QStringLiteral("05.03.2007 09:05:08 Ёлка"), font,
+                      StampBacking::Outline);
+        return image;
+    };
+    const QImage whiteAlone = stampIn(Qt::white, 41);
+    const QImage blackAlone = stampIn(Qt::black, 43);
+    std::atomic<int> differing = 0;
+    const auto drawMany = [&](QColor colour, int pixelSize, const QImage& alone) {
+        for (int i = 0; i < 20; ++i)
+            if (stampIn(colour, pixelSize) != alone) ++differing;
+    };
+    std::thread other(drawMany, QColor(Qt::white), 41, std::cref(whiteAlone));
+    drawMany(Qt::black, 43, blackAlone);
+    other.join();
+    EXPECT_EQ(differing, 0);
 }
 
 // What the program writes with the options on is what the stamp laid on the picture in memory
