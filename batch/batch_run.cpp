@@ -89,7 +89,16 @@ void BatchRun::startBatch() {
     }
     ahead_.reset();
     setRunning(false);
-    if (!exiting_) tellOutcome(outcome);
+    if (exiting_) return;
+    // The run may have shown only the part in view of each picture; the last one stays whole.
+    if (ws_.preview.holdsPartOnly() && !ws_.session.currentPicture.isEmpty()) {
+        try {
+            ws_.preview.load(ws_.session.currentPicture, ws_.session.upright);
+        } catch (const std::exception&) {
+            // The part stays; choosing the picture again says why it cannot be shown whole.
+        }
+    }
+    tellOutcome(outcome);
 }
 
 void BatchRun::stopBatch() {
@@ -147,6 +156,8 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         opened = std::move(*ahead_);
     else
         opened.path = path;
+    // A picture whose blocks are kept is decoded only as far as the window shows it.
+    if (!ws_.preview.visibleArea().isEmpty()) opened.partInView = ws_.preview.visibleArea();
     ahead_.reset();
     const QString nextPath = next_ < ws_.list.count() ? ws_.list.at(next_) : QString();
     struct Done {
@@ -171,7 +182,10 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
             return d;
         });
         ahead_ = std::move(done.ahead);
-        ws_.preview.show(std::move(done.stamped.picture));
+        if (done.stamped.partOf.isEmpty())
+            ws_.preview.show(std::move(done.stamped.picture));
+        else
+            ws_.preview.showPart(std::move(done.stamped.picture), done.stamped.partOrigin, done.stamped.partOf);
         ws_.label.setText(done.stamped.text);
         ws_.label.setCaptureDateMissing(done.stamped.captureDateMissing);
         ws_.placement.show(done.stamped.place);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
+#include <vector>
 
 #include <jerror.h>
 
@@ -30,7 +32,7 @@ struct Decoder : jpeg::Decompression {
     bool adobeInverted = false;
 };
 
-bool startPhase(Decoder& d, const QByteArray& bytes) {
+bool headerPhase(Decoder& d, const QByteArray& bytes) {
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.cinfo);
     d.cinfo.mem->max_memory_to_use = jpeg::kMaxLibjpegMemory;
@@ -43,6 +45,12 @@ bool startPhase(Decoder& d, const QByteArray& bytes) {
     // CMYK has 4 bytes per pixel like BGRX, so it is decoded into the picture's own rows and
     // turned into colour in place.
     d.cinfo.out_color_space = d.cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    return true;
+}
+
+bool startPhase(Decoder& d, const QByteArray& bytes) {
+    if (!headerPhase(d, bytes)) return false;
+    if (setjmp(d.err.jump)) return false;
     jpeg_start_decompress(&d.cinfo);
     return true;
 }
@@ -126,6 +134,31 @@ ReadRows readRowsPhase(Decoder& d, RowTarget& target, DecodeObserver* observer) 
     return ReadRows::Done;
 }
 
+// The columns from x, width wide, are all that is decoded, and the rows above first are read
+// through; the decoder may widen the columns to whole blocks. How wide they came out.
+bool cropPhase(Decoder& d, JDIMENSION x, JDIMENSION width, JDIMENSION first, JDIMENSION& left, JDIMENSION& decoded) {
+    if (setjmp(d.err.jump)) return false;
+    left = x;
+    decoded = width;
+    jpeg_crop_scanline(&d.cinfo, &left, &decoded);
+    if (first > 0) jpeg_skip_scanlines(&d.cinfo, first);
+    return true;
+}
+
+// Rows from the current one to end, each into row and then, from column offset, into part.
+bool readPartPhase(Decoder& d, JDIMENSION end, unsigned char* row, QImage& part, JDIMENSION offset) {
+    if (setjmp(d.err.jump)) return false;
+    const JDIMENSION first = d.cinfo.output_scanline;
+    const auto bytes = static_cast<size_t>(part.width()) * 4;
+    while (d.cinfo.output_scanline < end) {
+        const JDIMENSION y = d.cinfo.output_scanline;
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+        if (d.cmyk) cmykRowToBgrx(row, d.cinfo.output_width, d.adobeInverted);
+        std::memcpy(part.scanLine(static_cast<int>(y - first)), row + 4 * static_cast<size_t>(offset), bytes);
+    }
+    return true;
+}
+
 // ---- encoding ----
 
 using Encoder = jpeg::Compression;
@@ -192,6 +225,36 @@ DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation, D
             throw Error(message::kDecodeAbandoned);
     }
     return DecodedPicture(std::move(image), steps.swapAxes);
+}
+
+QImage decodeJpegPart(const QByteArray& fileBytes, QRect area) {
+    Decoder decoder;
+    if (!startPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
+    const QRect part =
+        area & QRect(0, 0, static_cast<int>(decoder.cinfo.output_width), static_cast<int>(decoder.cinfo.output_height));
+    if (part.isEmpty()) return {};
+    // A block's worth of columns more on either side, so that the part's own columns never lie
+    // at the edge of what is decoded, where smoothing the colour would see nothing beyond.
+    constexpr int kMargin = 16;
+    const int from = std::max(0, part.x() - kMargin);
+    const int to = std::min(static_cast<int>(decoder.cinfo.output_width), part.x() + part.width() + kMargin);
+    JDIMENSION left = 0, decoded = 0;
+    if (!cropPhase(decoder, static_cast<JDIMENSION>(from), static_cast<JDIMENSION>(to - from),
+                   static_cast<JDIMENSION>(part.y()), left, decoded))
+        throwDecodeFailure(decoder);
+    QImage image(part.size(), QImage::Format_RGB32);
+    std::vector<unsigned char> row(static_cast<size_t>(decoded) * 4);
+    if (image.isNull()) throw Error(message::kOutOfMemory);
+    if (!readPartPhase(decoder, static_cast<JDIMENSION>(part.y() + part.height()), row.data(), image,
+                       static_cast<JDIMENSION>(part.x()) - left))
+        throwDecodeFailure(decoder);
+    return image;
+}
+
+QSize jpegPictureSize(const QByteArray& fileBytes) {
+    Decoder decoder;
+    if (!headerPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
+    return {static_cast<int>(decoder.cinfo.image_width), static_cast<int>(decoder.cinfo.image_height)};
 }
 
 QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {

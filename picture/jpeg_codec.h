@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
+#include <QSize>
 
 namespace vm {
 
@@ -29,6 +31,15 @@ namespace vm {
 // lossless, more than 65500 pixels a side) is kJpegUnsupported, no memory kOutOfMemory, any
 // other error kPictureDamaged.
 QImage decodeJpeg(const QByteArray& fileBytes);
+
+// The part area of a JPEG file held in memory, as stored (not turned), decoded alone: the rows
+// above it are read through without becoming pixels and only the columns about it are decoded,
+// while its pixels are exactly those of the whole picture's decode there. area is cut to the
+// picture; a null picture when nothing of it is left. Fails as decodeJpeg does.
+QImage decodeJpegPart(const QByteArray& fileBytes, QRect area);
+
+// The size of a JPEG file's picture, from its header alone. Fails as decodeJpeg does.
+QSize jpegPictureSize(const QByteArray& fileBytes);
 
 // Told, on the thread that decodes, how far a decode has come, so that another thread can use
 // the rows already written while the rest are still being decoded.

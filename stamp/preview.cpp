@@ -30,6 +30,14 @@ void Preview::replace(DecodedPicture picture, std::optional<ShownFile> shownFile
     emit changed();
 }
 
+void Preview::showPart(DecodedPicture part, QPoint origin, QSize size) {
+    picture_ = std::move(part);
+    shownFile_.reset();
+    partOrigin_ = origin;
+    size_ = size;
+    emit changed();
+}
+
 void Preview::clear() {
     if (picture_.isNull()) return;
     picture_ = DecodedPicture();

@@ -44,12 +44,17 @@ public:
     void load(const QString& path, bool upright = false);
     // Shows a picture decoded elsewhere.
     void show(DecodedPicture picture);
+    // Shows only part of a picture decoded elsewhere, standing at origin on a picture of size.
+    void showPart(DecodedPicture part, QPoint origin, QSize size);
+    // Whether only part of the picture is held.
+    bool holdsPartOnly() const { return !picture_.isNull() && (partOrigin_ != QPoint() || picture_.size() != size_); }
     // The file the whole picture shown was loaded from, if it was.
     const std::optional<ShownFile>& shownFile() const { return shownFile_; }
     void clear();
 
     // The part of the picture the window shows, in the picture's pixels.
     void setVisibleArea(QRect area) { visibleArea_ = area; }
+    QRect visibleArea() const { return visibleArea_; }
     // Lets go of everything but the part in view, which stays shown.
     void keepVisiblePartOnly();
 

@@ -83,7 +83,8 @@ auto fromSource(Read read) {
 QByteArray keptBlocksBytes(const OpenedPicture& picture, const StampRecipe& recipe, StampedPicture& stamped) {
     if (picture.jpegBytes.isEmpty()) throw Error(message::kBlocksSourceNotJpeg);
     if (picture.orientation != 1) throw Error(message::kBlocksTurnedUpright);
-    const QSize size = fromSource([&] { return picture.decoding->size(); });
+    const QSize size =
+        fromSource([&] { return picture.decoding ? picture.decoding->size() : jpegPictureSize(picture.jpegBytes); });
     const StampLayout layout = layOutStamp(recipe, stamped.text, size);
     stamped.place = layout.place;
     const StampRows rows = stampRows(size.height(), stamped.text, layout.font.font, stamped.place, recipe.look.backing);
@@ -110,7 +111,7 @@ QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const
 
 namespace {
 
-OpenedPicture openPicture(const QString& source, bool upright, const Preview* shown) {
+OpenedPicture openPicture(const QString& source, bool upright, const Preview* shown, bool decode = true) {
     OpenedPicture opened;
     opened.path = source;
     opened.upright = upright;
@@ -121,12 +122,24 @@ OpenedPicture openPicture(const QString& source, bool upright, const Preview* sh
     }
     opened.orientation = upright ? readExif(opened.metadata.exif).orientation : 1;
     const ShownFile* was = shown && shown->shownFile() ? &*shown->shownFile() : nullptr;
-    if (was && was->path == source && was->orientation == opened.orientation && was->size == file.bytes.size() &&
-        was->contentHash == contentHashOf(file.bytes))
+    if (!decode && file.type->format == PictureFormat::Jpeg)
+        opened.file = std::move(file);
+    else if (was && was->path == source && was->orientation == opened.orientation && was->size == file.bytes.size() &&
+             was->contentHash == contentHashOf(file.bytes))
         opened.decoding = std::make_unique<DecodingPicture>(shown->picture());
     else
         opened.decoding = std::make_unique<DecodingPicture>(std::move(file), opened.orientation);
     return opened;
+}
+
+// The source picture of a JPEG whose blocks were kept, for the window, decoded only as far as
+// it shows it: the part in view, when the picture's opener asked for no more.
+DecodedPicture sourceShown(const OpenedPicture& picture, StampedPicture& stamped) {
+    if (!picture.partInView) return fromSource([&] { return decodeUprightJpeg(picture.jpegBytes, 1); });
+    const QSize size = fromSource([&] { return jpegPictureSize(picture.jpegBytes); });
+    stamped.partOf = size;
+    stamped.partOrigin = (*picture.partInView & QRect(QPoint(), size)).topLeft();
+    return DecodedPicture(fromSource([&] { return decodeJpegPart(picture.jpegBytes, *picture.partInView); }), false);
 }
 
 // The output's name; a level that is not a whole number fails here, before any file is touched.
@@ -164,8 +177,13 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
                             const std::function<void()>& decoderFree) {
     const bool jpeg = kind == OutputKind::Jpeg;
     const QString output = checkedOutput(recipe, fileName, kind);
-    if (!picture.decoding) picture = openPicture(picture.path, recipe.upright);
-    DecodingPicture& decoding = *picture.decoding;
+    if (!picture.decoding && !picture.file.type) {
+        std::optional<QRect> inView = std::move(picture.partInView);
+        // A JPEG whose blocks are to be kept waits to be decoded until it is known how much of it
+        // is needed.
+        picture = openPicture(picture.path, recipe.upright, nullptr, !(jpeg && recipe.lossless));
+        picture.partInView = std::move(inView);
+    }
     const StampDate date = stampDate(picture.path, recipe.dateSource);
 
     StampedPicture stamped;
@@ -186,33 +204,40 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         }
     }
     if (!bytes.isEmpty()) {
-        stamped.picture = fromSource([&] { return decoding.finish(); });
-    } else if (jpeg) {
-        if (!decoding.streamsRows()) {
-            fromSource([&] { return decoding.size(); });
-            fromSource([&] { return decoding.finish(); });
-            if (decoderFree) decoderFree();
-        }
-        bytes = stampedBytes(output, [&] {
-            const StampLayout layout = layOutStamp(recipe, stamped.text, fromSource([&] { return decoding.size(); }));
-            stamped.place = layout.place;
-            const QList<JpegMarker> markers =
-                recipe.keepMetadata ? keptMarkers(picture.metadata, picture.orientation != 1) : QList<JpegMarker>{};
-            return stampedJpegBytes(decoding, stamped.text, layout.font, stamped.place, *recipe.quality, markers,
-                                    backing);
-        });
-        stamped.picture = fromSource([&] { return decoding.finish(); });
+        stamped.picture =
+            picture.decoding ? fromSource([&] { return picture.decoding->finish(); }) : sourceShown(picture, stamped);
     } else {
-        stamped.picture = fromSource([&] { return decoding.finish(); });
-        bytes = stampedBytes(output, [&] {
-            const StampLayout layout = layOutStamp(recipe, stamped.text, stamped.picture.size());
-            stamped.place = layout.place;
-            UprightRows upright(stamped.picture);
-            StampedCanvas canvas(
-                stamped.picture.size(), [&](int y) { return upright.row(y); }, stamped.text, layout.font, stamped.place,
-                backing);
-            return encodeBmp(canvas.rows());
-        });
+        if (!picture.decoding)
+            picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
+        DecodingPicture& decoding = *picture.decoding;
+        if (jpeg) {
+            if (!decoding.streamsRows()) {
+                fromSource([&] { return decoding.size(); });
+                fromSource([&] { return decoding.finish(); });
+                if (decoderFree) decoderFree();
+            }
+            bytes = stampedBytes(output, [&] {
+                const StampLayout layout =
+                    layOutStamp(recipe, stamped.text, fromSource([&] { return decoding.size(); }));
+                stamped.place = layout.place;
+                const QList<JpegMarker> markers =
+                    recipe.keepMetadata ? keptMarkers(picture.metadata, picture.orientation != 1) : QList<JpegMarker>{};
+                return stampedJpegBytes(decoding, stamped.text, layout.font, stamped.place, *recipe.quality, markers,
+                                        backing);
+            });
+            stamped.picture = fromSource([&] { return decoding.finish(); });
+        } else {
+            stamped.picture = fromSource([&] { return decoding.finish(); });
+            bytes = stampedBytes(output, [&] {
+                const StampLayout layout = layOutStamp(recipe, stamped.text, stamped.picture.size());
+                stamped.place = layout.place;
+                UprightRows upright(stamped.picture);
+                StampedCanvas canvas(
+                    stamped.picture.size(), [&](int y) { return upright.row(y); }, stamped.text, layout.font,
+                    stamped.place, backing);
+                return encodeBmp(canvas.rows());
+            });
+        }
     }
     writeFileAtomically(output, bytes);
     if (recipe.keepFileTime) stamped.remark = copyFileTime(picture.path, output);

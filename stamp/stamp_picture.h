@@ -4,16 +4,20 @@
 #include "picture/decoded_picture.h"
 #include "picture/decoding_picture.h"
 #include "picture/jpeg_metadata.h"
+#include "picture/picture_loader.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_recipe.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vm {
 
@@ -29,6 +33,10 @@ enum class OutputKind { Jpeg, Bmp };
 // it.
 struct StampedPicture {
     DecodedPicture picture;
+    // Set when picture is only the part in view that was asked for: the whole picture's size
+    // and where the part stands on it.
+    QSize partOf;
+    QPoint partOrigin;
     QString text;
     bool captureDateMissing = false;  // the line holds the file time instead of a capture date
     QPoint place;
@@ -55,6 +63,11 @@ struct OpenedPicture {
     int orientation = 1;
     QByteArray jpegBytes;  // the file when it is a JPEG, shared with the decoder
     std::unique_ptr<DecodingPicture> decoding;
+    // The file while its decoding waits: a JPEG whose blocks are to be kept is decoded whole only
+    // should they not be, and otherwise only as far as partInView asks.
+    PictureFile file;
+    // The part of the picture that the window will show, when only that is needed back.
+    std::optional<QRect> partInView;
 };
 
 // Throws PictureUnreadable as stampPicture does.

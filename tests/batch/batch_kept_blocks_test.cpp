@@ -1,5 +1,10 @@
 #include "core/messages.h"
+#include "picture/jpeg_codec.h"
 #include "tests/batch/batch_fixture.h"
+#include "tests/support/file_fixture.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace vm::test {
 namespace {
@@ -18,6 +23,36 @@ TEST_F(BatchKeptBlocksTest, EachPictureEncodedWholeIsTold) {
     EXPECT_EQ(notes,
               QStringList{message::encodedWhole(output(QStringLiteral("b.jpg")), message::kBlocksSourceNotJpeg)});
     EXPECT_EQ(dialogs_.shown.last(), kDone);
+}
+
+// With the blocks kept, the window gets only the part of each picture in view while the run
+// goes on, decoded as the whole would be there; when the run ends it shows the last one whole.
+TEST_F(BatchKeptBlocksTest, ThePreviewDecodesOnlyThePartInViewUntilTheRunEnds) {
+    ws_.session.lossless = true;
+    const QString first = source(QStringLiteral("a.jpg"), 90, 70), last = source(QStringLiteral("b.jpg"), 120, 80);
+    ws_.list.setEntries({first, last});
+    const QRect inView(10, 20, 30, 25);
+    ws_.preview.setVisibleArea(inView);
+    struct Seen {
+        QSize held;
+        QPoint origin;
+        QSize size;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(&ws_.preview, &Preview::changed, [&] {
+        seen.push_back({ws_.preview.picture().size(), ws_.preview.partOrigin(), ws_.preview.size()});
+    });
+    run_.startBatch();
+    EXPECT_EQ(dialogs_.shown.last(), kDone);
+    const auto shownAfterFirst =
+        std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.size == QSize(90, 70); });
+    ASSERT_NE(shownAfterFirst, seen.end());
+    EXPECT_EQ(shownAfterFirst->held, inView.size());
+    EXPECT_EQ(shownAfterFirst->origin, inView.topLeft());
+    EXPECT_EQ(ws_.preview.picture().size(), QSize(120, 80));
+    EXPECT_EQ(ws_.preview.partOrigin(), QPoint());
+    EXPECT_FALSE(ws_.preview.holdsPartOnly());
+    EXPECT_EQ(ws_.preview.picture().pixels(), decodeJpeg(readBytes(last)));
 }
 
 }  // namespace

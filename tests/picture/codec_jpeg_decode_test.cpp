@@ -82,6 +82,35 @@ TEST(CodecJpegDecode, MatchesReferenceDecoderForEveryEncoding) {
     }
 }
 
+// A part decodes to exactly the whole picture's pixels there, in every kind of JPEG, where its
+// edges cut through blocks, chroma samples and the picture's own edge.
+TEST(CodecJpegDecode, APartDecodesAsTheWholeDoesThere) {
+    const QStringList kinds[] = {{"-quality", "90"},
+                                 {"-quality", "90", "-sample", "2x1"},
+                                 {"-quality", "90", "-sample", "1x1"},
+                                 {"-quality", "90", "-progressive"},
+                                 {"-quality", "90", "-restart", "1"},
+                                 {"-quality", "90", "-grayscale"}};
+    const QImage source = gradientPicture(301, 117);
+    for (const QStringList& kind : kinds) {
+        const QByteArray jpeg = referenceJpeg(source, kind);
+        const QImage whole = decodeJpeg(jpeg);
+        EXPECT_EQ(jpegPictureSize(jpeg), whole.size());
+        for (const QRect area : {QRect(0, 0, 301, 117), QRect(37, 21, 90, 40), QRect(250, 100, 80, 40),
+                                 QRect(1, 17, 1, 1), QRect(-20, -20, 60, 30)}) {
+            SCOPED_TRACE(
+                (kind.join(u' ') +
+                 QStringLiteral(" at %1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()))
+                    .toStdString());
+            const QRect inside = area & whole.rect();
+            const QImage part = decodeJpegPart(jpeg, area);
+            ASSERT_EQ(part.size(), inside.size());
+            EXPECT_EQ(maxChannelDifference(part, whole.copy(inside)), 0);
+        }
+        EXPECT_TRUE(decodeJpegPart(jpeg, QRect(400, 0, 10, 10)).isNull());
+    }
+}
+
 TEST(CodecJpegDecode, OwnEncoderRoundTripsWithinJpegTolerance) {
     const QImage source = gradientPicture(200, 120);
     const QImage decoded = decodeJpeg(encodeJpeg(test::rowsOf(source), 95));
