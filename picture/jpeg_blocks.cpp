@@ -221,6 +221,31 @@ bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const StampBand& ba
     return true;
 }
 
+// Whether every coefficient lies in the range of an 8-bit picture, where the standard Huffman
+// tables have a code for it. A damaged file may hold larger values, which libjpeg reads without
+// a word and which those tables would write as a broken file.
+bool rangePhase(Source& s, jvirt_barray_ptr* coefficients, bool& fits) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_decompress_struct& c = s.cinfo;
+    fits = true;
+    for (int ci = 0; ci < c.num_components && fits; ++ci) {
+        const jpeg_component_info& comp = c.comp_info[ci];
+        const int h = comp.h_samp_factor, v = comp.v_samp_factor;
+        const int columns = (static_cast<int>(comp.width_in_blocks) + h - 1) / h * h;
+        const int rows = (static_cast<int>(comp.height_in_blocks) + v - 1) / v * v;
+        for (int by = 0; by < rows && fits; ++by) {
+            const JBLOCKARRAY blockRow = (*c.mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(&c), coefficients[ci], static_cast<JDIMENSION>(by), 1, FALSE);
+            const JCOEF* coefficient = blockRow[0][0];
+            bool outside = false;
+            for (int i = 0; i < columns * DCTSIZE2; ++i)
+                outside |= coefficient[i] > kMaxCoefficient || coefficient[i] < -kMaxCoefficient;
+            fits = !outside;
+        }
+    }
+    return true;
+}
+
 bool writePhase(Output& o, Source& s, jvirt_barray_ptr* coefficients, const QList<JpegMarker>& markers) {
     if (setjmp(o.err.jump)) return false;
     jpeg_create_compress(&o.cinfo);
@@ -316,6 +341,11 @@ QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, c
     if (!changed.empty()) {
         const BandPixels pixels{drawn.constBits(), drawn.bytesPerLine(), band};
         if (!replacePhase(source, coefficients, band, pixels, changed)) throwNotKept(source);
+    }
+    if (!source.cinfo.progressive_mode) {
+        bool fits = false;
+        if (!rangePhase(source, coefficients, fits)) throwNotKept(source);
+        if (!fits) throw Error(message::kBlocksNotWritable);
     }
     Output output;
     if (!writePhase(output, source, coefficients, markers)) throwNotWritten(output);

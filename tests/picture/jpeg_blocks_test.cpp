@@ -176,6 +176,10 @@ TEST(JpegBlocks, KindsThatCannotBeWrittenSaySo) {
         {"RGB components", cjpeg(picture, {"-rgb"}), message::kBlocksColourSpace},
         {"CMYK", test::readFileBytes(QStringLiteral(VM_FIXTURES "/cmyk_adobe.jpg")), message::kBlocksColourSpace},
         {"YCCK", test::readFileBytes(QStringLiteral(VM_FIXTURES "/ycck_adobe.jpg")), message::kBlocksColourSpace},
+        // Found by the fuzzer: its coefficients are larger than an 8-bit picture's, which the
+        // standard Huffman tables have no code for.
+        {"coefficients out of range", test::readFileBytes(QStringLiteral(VM_FIXTURES "/coefficients_out_of_range.jpg")),
+         message::kBlocksNotWritable},
         {"cut short", baseline.left(baseline.size() / 2), {}},
         {"not a JPEG", QByteArray("BM not a jpeg at all"), {}},
     };
