@@ -90,7 +90,7 @@ void BatchRun::startBatch() {
     ahead_.reset();
     setRunning(false);
     if (exiting_) return;
-    // The run may have shown only the part in view of each picture; the last one stays whole.
+    // A run stopped early may have shown only the part in view of its last picture.
     if (ws_.preview.holdsPartOnly() && !ws_.session.currentPicture.isEmpty()) {
         try {
             ws_.preview.load(ws_.session.currentPicture, ws_.session.upright);
@@ -156,8 +156,9 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         opened = std::move(*ahead_);
     else
         opened.path = path;
-    // A picture whose blocks are kept is decoded only as far as the window shows it.
-    if (!ws_.preview.visibleArea().isEmpty()) opened.partInView = ws_.preview.visibleArea();
+    // A picture whose blocks are kept is decoded only as far as the window shows it, but for the
+    // last one, which the window goes on showing once the run has ended.
+    if (!ws_.preview.visibleArea().isEmpty() && next_ < ws_.list.count()) opened.partInView = ws_.preview.visibleArea();
     ahead_.reset();
     const QString nextPath = next_ < ws_.list.count() ? ws_.list.at(next_) : QString();
     struct Done {

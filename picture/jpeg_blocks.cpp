@@ -237,10 +237,11 @@ bool rangePhase(Source& s, jvirt_barray_ptr* coefficients, bool& fits) {
             const JBLOCKARRAY blockRow = (*c.mem->access_virt_barray)(
                 reinterpret_cast<j_common_ptr>(&c), coefficients[ci], static_cast<JDIMENSION>(by), 1, FALSE);
             const JCOEF* coefficient = blockRow[0][0];
-            bool outside = false;
+            // One unsigned comparison a value, which the compiler does many at a time.
+            unsigned outside = 0;
             for (int i = 0; i < columns * DCTSIZE2; ++i)
-                outside |= coefficient[i] > kMaxCoefficient || coefficient[i] < -kMaxCoefficient;
-            fits = !outside;
+                outside |= static_cast<unsigned>(coefficient[i] + kMaxCoefficient) > 2u * kMaxCoefficient;
+            fits = outside == 0;
         }
     }
     return true;

@@ -179,9 +179,10 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     const QString output = checkedOutput(recipe, fileName, kind);
     if (!picture.decoding && !picture.file.type) {
         std::optional<QRect> inView = std::move(picture.partInView);
-        // A JPEG whose blocks are to be kept waits to be decoded until it is known how much of it
-        // is needed.
-        picture = openPicture(picture.path, recipe.upright, nullptr, !(jpeg && recipe.lossless));
+        // A JPEG whose blocks are to be kept, of which only a part is wanted back, waits to be
+        // decoded until it is known whether the blocks can be kept; the whole of one decodes
+        // alongside.
+        picture = openPicture(picture.path, recipe.upright, nullptr, !(jpeg && recipe.lossless && inView));
         picture.partInView = std::move(inView);
     }
     const StampDate date = stampDate(picture.path, recipe.dateSource);
