@@ -228,6 +228,19 @@ DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation, D
 }
 
 QImage decodeJpegPart(const QByteArray& fileBytes, QRect area) {
+    bool progressive = false;
+    {
+        Decoder header;
+        if (!headerPhase(header, fileBytes)) throwDecodeFailure(header);
+        progressive = header.cinfo.progressive_mode;
+    }
+    // The blocks of a progressive picture whose scans leave out bits are smoothed with their
+    // neighbours two blocks away, further than a part's margin: such a picture is decoded whole.
+    if (progressive) {
+        const QImage whole = decodeJpeg(fileBytes);
+        const QRect part = area & whole.rect();
+        return part.isEmpty() ? QImage() : whole.copy(part);
+    }
     Decoder decoder;
     if (!startPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
     const QRect part =

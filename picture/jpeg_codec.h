@@ -33,8 +33,9 @@ namespace vm {
 QImage decodeJpeg(const QByteArray& fileBytes);
 
 // The part area of a JPEG file held in memory, as stored (not turned), decoded alone: the rows
-// above it are read through without becoming pixels and only the columns about it are decoded,
-// while its pixels are exactly those of the whole picture's decode there. area is cut to the
+// above it are read through without becoming pixels and only the columns about it are decoded
+// (a progressive picture is decoded whole), while its pixels are exactly those of the whole
+// picture's decode there. area is cut to the
 // picture; a null picture when nothing of it is left. Fails as decodeJpeg does.
 QImage decodeJpegPart(const QByteArray& fileBytes, QRect area);
 

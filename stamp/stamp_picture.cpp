@@ -178,12 +178,12 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     const bool jpeg = kind == OutputKind::Jpeg;
     const QString output = checkedOutput(recipe, fileName, kind);
     if (!picture.decoding && !picture.file.type) {
-        std::optional<QRect> inView = std::move(picture.partInView);
+        const std::optional<QRect> inView = picture.partInView;
         // A JPEG whose blocks are to be kept, of which only a part is wanted back, waits to be
         // decoded until it is known whether the blocks can be kept; the whole of one decodes
         // alongside.
         picture = openPicture(picture.path, recipe.upright, nullptr, !(jpeg && recipe.lossless && inView));
-        picture.partInView = std::move(inView);
+        picture.partInView = inView;
     }
     const StampDate date = stampDate(picture.path, recipe.dateSource);
 

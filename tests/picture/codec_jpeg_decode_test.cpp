@@ -109,6 +109,12 @@ TEST(CodecJpegDecode, APartDecodesAsTheWholeDoesThere) {
         }
         EXPECT_TRUE(decodeJpegPart(jpeg, QRect(400, 0, 10, 10)).isNull());
     }
+    // Found by the fuzzer: a progressive picture whose scans leave out bits, so that its blocks
+    // are smoothed with neighbours further away than a part's margin.
+    const QByteArray smoothed = test::readFileBytes(QStringLiteral(VM_FIXTURES "/progressive_smoothed.jpg"));
+    const QImage whole = decodeJpeg(smoothed);
+    const QRect middle(whole.width() / 3, whole.height() / 3, whole.width() / 3 + 1, whole.height() / 3 + 1);
+    EXPECT_EQ(maxChannelDifference(decodeJpegPart(smoothed, middle), whole.copy(middle)), 0);
 }
 
 TEST(CodecJpegDecode, OwnEncoderRoundTripsWithinJpegTolerance) {
