@@ -63,12 +63,7 @@ struct StampBand {
 // written again.
 bool openPhase(Source& s, const QByteArray& bytes, Kind& kind) {
     if (setjmp(s.err.jump)) return false;
-    jpeg_create_decompress(&s.cinfo);
-    s.cinfo.mem->max_memory_to_use = jpeg::kMaxLibjpegMemory;
-    jpeg_mem_src(&s.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&s.cinfo, TRUE);
-    jpeg::refuseHostile(s.cinfo, s.err, bytes, s.refusal);
+    jpeg::readHeader(s, bytes);
     const jpeg_decompress_struct& c = s.cinfo;
     const bool colours = (c.jpeg_color_space == JCS_YCbCr && c.num_components == 3) ||
                          (c.jpeg_color_space == JCS_GRAYSCALE && c.num_components == 1);
@@ -83,8 +78,7 @@ bool openPhase(Source& s, const QByteArray& bytes, Kind& kind) {
     return true;
 }
 
-// Decodes the band's rows as the program's decoder does, into rows of bytesPerLine bytes; the
-// rows above it pass through the band's first row.
+// Decodes the band's rows as the program's decoder does, into rows of bytesPerLine bytes.
 bool bandPhase(Source& s, const StampBand& band, unsigned char* rows, qsizetype bytesPerLine) {
     if (setjmp(s.err.jump)) return false;
     s.cinfo.out_color_space = JCS_EXT_BGRX;
@@ -101,12 +95,7 @@ bool bandPhase(Source& s, const StampBand& band, unsigned char* rows, qsizetype 
 
 bool readPhase(Source& s, const QByteArray& bytes, jvirt_barray_ptr*& coefficients) {
     if (setjmp(s.err.jump)) return false;
-    jpeg_create_decompress(&s.cinfo);
-    s.cinfo.mem->max_memory_to_use = jpeg::kMaxLibjpegMemory;
-    jpeg_mem_src(&s.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&s.cinfo, TRUE);
-    jpeg::refuseHostile(s.cinfo, s.err, bytes, s.refusal);
+    jpeg::readHeader(s, bytes);
     coefficients = jpeg_read_coefficients(&s.cinfo);
     return true;
 }

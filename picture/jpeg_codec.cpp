@@ -34,12 +34,7 @@ struct Decoder : jpeg::Decompression {
 
 bool headerPhase(Decoder& d, const QByteArray& bytes) {
     if (setjmp(d.err.jump)) return false;
-    jpeg_create_decompress(&d.cinfo);
-    d.cinfo.mem->max_memory_to_use = jpeg::kMaxLibjpegMemory;
-    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&d.cinfo, TRUE);
-    jpeg::refuseHostile(d.cinfo, d.err, bytes, d.refusal);
+    jpeg::readHeader(d, bytes);
     d.cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.adobeInverted = d.cinfo.saw_Adobe_marker;
     // CMYK has 4 bytes per pixel like BGRX, so it is decoded into the picture's own rows and

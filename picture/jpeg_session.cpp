@@ -147,4 +147,13 @@ QByteArray writtenBytes(const OutputBuffer& out) {
     return QByteArray(reinterpret_cast<const char*>(out.data), static_cast<qsizetype>(size));
 }
 
+void readHeader(Decompression& d, const QByteArray& bytes) {
+    jpeg_create_decompress(&d.cinfo);
+    d.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&d.cinfo, TRUE);
+    refuseHostile(d.cinfo, d.err, bytes, d.refusal);
+}
+
 }  // namespace vm::jpeg

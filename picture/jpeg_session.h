@@ -89,6 +89,10 @@ struct Decompression {
     ~Decompression() { jpeg_destroy_decompress(&cinfo); }
 };
 
+// Run inside a phase: starts d on the file held in bytes, reads its header within the memory
+// the program allows, and refuses it as refuseHostile does.
+void readHeader(Decompression& d, const QByteArray& bytes);
+
 // A compression, its error manager and the bytes it writes, released on every path. libjpeg
 // keeps pointers to cinfo, err and out, and out owns its bytes: a compression stays where it
 // was made.
