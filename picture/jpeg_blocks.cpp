@@ -1,6 +1,8 @@
 #include "picture/jpeg_blocks.h"
 
+#include "picture/baseline_scan.h"
 #include "picture/jpeg_session.h"
+#include "picture/jpeg_splice.h"
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -93,6 +95,13 @@ bool bandPhase(Source& s, const StampBand& band, unsigned char* rows, qsizetype 
     return true;
 }
 
+// Starts a decoder on a file of some rows of a picture made from its blocks.
+bool openRowsPhase(Source& s, const QByteArray& bytes) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg::readHeader(s, bytes);
+    return true;
+}
+
 bool readPhase(Source& s, const QByteArray& bytes, jvirt_barray_ptr*& coefficients) {
     if (setjmp(s.err.jump)) return false;
     jpeg::readHeader(s, bytes);
@@ -148,7 +157,7 @@ struct BandPixels {
 // The block of component whose top-left sample is (sampleX, sampleY), transformed and quantized
 // with quant.
 void encodeBlock(const BandPixels& pixels, int component, int factorX, int factorY, int sampleX, int sampleY,
-                 const JQUANT_TBL& quant, JCOEF* block) {
+                 const quint16* steps, qint16* block) {
     float samples[8][8];
     const float share = 1.0f / static_cast<float>(factorX * factorY);
     for (int y = 0; y < 8; ++y) {
@@ -173,7 +182,7 @@ void encodeBlock(const BandPixels& pixels, int component, int factorX, int facto
             float sum = 0;
             for (int y = 0; y < 8; ++y) sum += kBasis.at[v][y] * rows[y][u];
             const int k = v * 8 + u;  // natural order, as libjpeg keeps blocks and tables
-            const float step = static_cast<float>(std::max<UINT16>(quant.quantval[k], 1));
+            const float step = static_cast<float>(std::max<quint16>(steps[k], 1));
             const long level = std::lround(sum / step);
             block[k] = static_cast<JCOEF>(std::clamp<long>(level, -kMaxCoefficient, kMaxCoefficient));
         }
@@ -202,7 +211,7 @@ bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const StampBand& ba
                 for (int mx = 0; mx < band.mcuColumns(); ++mx) {
                     if (!changed[band.mcuIndex(my, mx)]) continue;
                     for (int bx = mx * h; bx < (mx + 1) * h && bx < columns; ++bx)
-                        encodeBlock(pixels, ci, factorX, factorY, bx * 8, by * 8, *quant, blockRow[0][bx]);
+                        encodeBlock(pixels, ci, factorX, factorY, bx * 8, by * 8, quant->quantval, blockRow[0][bx]);
                 }
             }
         }
@@ -281,10 +290,76 @@ std::vector<char> changedMcus(const StampBand& band, const QImage& before, const
     return changed;
 }
 
-}  // namespace
+JfifFields jfifOf(const jpeg_decompress_struct& c) {
+    JfifFields jfif;
+    if (!c.saw_JFIF_marker) return jfif;
+    if (c.JFIF_major_version == 1 || c.JFIF_major_version == 2) {
+        jfif.majorVersion = c.JFIF_major_version;
+        jfif.minorVersion = c.JFIF_minor_version;
+    }
+    jfif.densityUnit = c.density_unit;
+    jfif.xDensity = c.X_density;
+    jfif.yDensity = c.Y_density;
+    return jfif;
+}
 
-QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
-                             const QList<JpegMarker>& markers) {
+// Keeps the blocks of a baseline picture without decoding or coding again the rest of it (see
+// ScanSplice); nothing where that cannot be done, and the blocks must be kept the long way.
+std::optional<QByteArray> splicedBlocks(const BaselineScan& scan, const JfifFields& jfif, int top, int bottom,
+                                        const BandPainter& paint, const QList<JpegMarker>& markers) {
+    ScanSplice splice(scan);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, scan.height);
+    if (top >= bottom) {
+        if (!splice.readRows(0, 0)) return std::nullopt;
+        return splice.write(jfif, markers);
+    }
+    StampBand band{scan.width, scan.height, scan.mcuWidth, scan.mcuHeight};
+    const int topRow = top / scan.mcuHeight, bottomRow = (bottom + scan.mcuHeight - 1) / scan.mcuHeight;
+    band.top = topRow * scan.mcuHeight;
+    band.bottom = std::min(bottomRow * scan.mcuHeight, scan.height);
+    // The rows read reach an MCU row past the band on each side, which the chroma of its edge
+    // rows is smoothed with when decoded.
+    const int firstRow = std::max(topRow - 1, 0), endRow = std::min(bottomRow + 1, scan.mcuRows);
+    if (!splice.readRows(firstRow, endRow)) return std::nullopt;
+    const QByteArray rowsFile = splice.rowsFile();
+    if (rowsFile.isEmpty()) return std::nullopt;
+    const int rowsTop = firstRow * scan.mcuHeight;
+    QImage rows(scan.width, std::min(endRow * scan.mcuHeight, scan.height) - rowsTop, QImage::Format_RGB32);
+    if (rows.isNull()) throw Error(message::kOutOfMemory);
+    {
+        Source source;
+        const StampBand all{scan.width, rows.height(), scan.mcuWidth, scan.mcuHeight, 0, rows.height()};
+        if (!openRowsPhase(source, rowsFile) || !bandPhase(source, all, rows.bits(), rows.bytesPerLine()))
+            return std::nullopt;
+    }
+    const QImage decoded(rows.constScanLine(band.top - rowsTop), scan.width, band.bottom - band.top,
+                         rows.bytesPerLine(), QImage::Format_RGB32);
+    QImage drawn = decoded.copy();
+    if (drawn.isNull()) throw Error(message::kOutOfMemory);
+    paint(drawn, band.top);
+    const std::vector<char> changed = changedMcus(band, decoded, drawn);
+    const BandPixels pixels{drawn.constBits(), drawn.bytesPerLine(), band};
+    const int hMax = scan.mcuWidth / 8, vMax = scan.mcuHeight / 8;
+    for (int my = 0; my < band.mcuRows(); ++my) {
+        for (int mx = 0; mx < band.mcuColumns(); ++mx) {
+            if (!changed[band.mcuIndex(my, mx)]) continue;
+            CoefficientBlock* block = splice.changeMcu((topRow + my) * scan.mcuColumns + mx);
+            for (const BaselineScan::Component& c : scan.components) {
+                const int h = scan.components.size() == 1 ? 1 : c.h, v = scan.components.size() == 1 ? 1 : c.v;
+                const quint16* steps = scan.quantization[static_cast<std::size_t>(c.quantTable)].data();
+                for (int by = (topRow + my) * v; by < (topRow + my + 1) * v; ++by)
+                    for (int bx = mx * h; bx < (mx + 1) * h; ++bx, ++block)
+                        encodeBlock(pixels, c.frameIndex, hMax / c.h, vMax / c.v, bx * 8, by * 8, steps, block->data());
+            }
+        }
+    }
+    return splice.write(jfif, markers);
+}
+
+// Keeps the blocks of any picture that can be written: every block is read and written again.
+QByteArray recodedBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
+                         const QList<JpegMarker>& markers) {
     StampBand band;
     QImage drawn;
     std::vector<char> changed;
@@ -294,16 +369,6 @@ QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, c
         Source header;
         Kind kind = Kind::Other;
         if (!openPhase(header, fileBytes, kind)) throwNotKept(header);
-        switch (kind) {
-            case Kind::Writable:
-                break;
-            case Kind::Arithmetic:
-                throw Error(message::kBlocksArithmetic);
-            case Kind::OtherColours:
-                throw Error(message::kBlocksColourSpace);
-            case Kind::Other:
-                throw Error(message::kBlocksNotWritable);
-        }
         const jpeg_decompress_struct& c = header.cinfo;
         band.width = static_cast<int>(c.image_width);
         band.height = static_cast<int>(c.image_height);
@@ -340,6 +405,39 @@ QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, c
     Output output;
     if (!writePhase(output, source, coefficients, markers)) throwNotWritten(output);
     return jpeg::writtenBytes(output.out);
+}
+
+}  // namespace
+
+QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
+                             const QList<JpegMarker>& markers) {
+    bool progressive = true;
+    JfifFields jfif;
+    {
+        Source header;
+        Kind kind = Kind::Other;
+        if (!openPhase(header, fileBytes, kind)) throwNotKept(header);
+        switch (kind) {
+            case Kind::Writable:
+                break;
+            case Kind::Arithmetic:
+                throw Error(message::kBlocksArithmetic);
+            case Kind::OtherColours:
+                throw Error(message::kBlocksColourSpace);
+            case Kind::Other:
+                throw Error(message::kBlocksNotWritable);
+        }
+        progressive = header.cinfo.progressive_mode;
+        jfif = jfifOf(header.cinfo);
+    }
+    // Most cameras write pictures that take the short way.
+    if (!progressive) {
+        if (const std::optional<BaselineScan> scan = readBaselineScan(fileBytes)) {
+            if (std::optional<QByteArray> spliced = splicedBlocks(*scan, jfif, top, bottom, paint, markers))
+                return *std::move(spliced);
+        }
+    }
+    return recodedBlocks(fileBytes, top, bottom, paint, markers);
 }
 
 }  // namespace vm

@@ -1,5 +1,7 @@
 #include "picture/jpeg_structure.h"
 
+#include "picture/huffman_decoding.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -34,8 +36,8 @@ enum Marker : std::uint8_t {
     Jpg = 0xC8,
     Dac = 0xCC,
     Dri = 0xDD,
-    Rst0 = 0xD0,
-    Rst7 = 0xD7,
+    Rst0 = kFirstRestartMarker,
+    Rst7 = kLastRestartMarker,
     Soi = 0xD8,
     Eoi = 0xD9,
     Sos = 0xDA,
@@ -75,144 +77,6 @@ qint64 blocksOf(const Frame& f, const Component& c) {
     const qint64 height = ceilDiv(f.height * c.v, f.vMax);
     return ceilDiv(width, 8) * ceilDiv(height, 8);
 }
-
-// The entropy-coded bits of a scan as libjpeg's Huffman decoder reads them: a stuffed zero
-// byte after 0xFF is dropped, and a marker or the end of the file ends the data.
-class BitReader {
-public:
-    explicit BitReader(QByteArrayView data)
-        : p_(reinterpret_cast<const unsigned char*>(data.data())), size_(data.size()) {}
-
-    // Reads on until more than 56 bits are there, or the data ends.
-    void refill() {
-        while (count_ <= 56 && pull()) {
-        }
-    }
-    // The bits read and not yet used.
-    int count() const { return count_; }
-    // Whether n bits (at most 57) are there, reading on if needed.
-    bool has(int n) {
-        if (count_ < n) refill();
-        return count_ >= n;
-    }
-    // The next n bits (1 to 32), those past the data read as 0.
-    quint32 peek(int n) const { return static_cast<quint32>(buffer_ >> (64 - n)); }
-    void skip(int n) {
-        buffer_ <<= n;
-        count_ -= n;
-    }
-    // Skips n bits (up to 64); false where the data ends first.
-    bool skipMany(int n) {
-        for (; n > 32; n -= 32) {
-            if (!has(32)) return false;
-            skip(32);
-        }
-        if (!has(n)) return false;
-        skip(n);
-        return true;
-    }
-    // What is left of the byte is padding; stray bytes up to the next marker are dropped as
-    // libjpeg drops them, and the marker is passed if it is a restart marker.
-    void restart() {
-        buffer_ = 0;
-        count_ = 0;
-        while (pos_ < size_ && !atMarker()) pos_ += p_[pos_] == 0xFF ? 2 : 1;
-        if (pos_ + 1 < size_ && p_[pos_ + 1] >= Rst0 && p_[pos_ + 1] <= Rst7) pos_ += 2;
-    }
-
-private:
-    // A 0xFF here starts a marker, or is the last byte of the file.
-    bool atMarker() const { return p_[pos_] == 0xFF && (pos_ + 1 >= size_ || p_[pos_ + 1] != 0); }
-    bool pull() {
-        if (pos_ >= size_) return false;
-        const unsigned byte = p_[pos_];
-        if (byte == 0xFF) {
-            if (pos_ + 1 >= size_ || p_[pos_ + 1] != 0) return false;
-            ++pos_;
-        }
-        ++pos_;
-        buffer_ |= std::uint64_t{byte} << (56 - count_);
-        count_ += 8;
-        return true;
-    }
-
-    const unsigned char* p_;
-    qsizetype size_;
-    qsizetype pos_ = 0;
-    std::uint64_t buffer_ = 0;  // the bits not yet used, first at the top
-    int count_ = 0;
-};
-
-// A Huffman table of a DHT segment, decoded as libjpeg decodes it: codes of up to 9 bits by a
-// table of their first bits, longer ones by the largest code of each length.
-class HuffmanTable {
-public:
-    // False for a table libjpeg refuses: more symbols than 256, or more codes of a length than
-    // the length holds.
-    bool build(QByteArrayView table) {
-        if (table.size() < 17) return false;
-        int total = 0;
-        for (int length = 1; length <= 16; ++length) total += static_cast<unsigned char>(table[length]);
-        if (total > 256 || table.size() < 17 + total) return false;
-        quint32 code = 0;
-        int k = 0;
-        for (int length = 1; length <= 16; ++length) {
-            const int count = static_cast<unsigned char>(table[length]);
-            offset_[length] = k - static_cast<int>(code);
-            for (int i = 0; i < count; ++i, ++k, ++code) {
-                // Every code fits its length, and none is all ones.
-                if (code + 1 >= quint32{1} << length) return false;
-                symbols_[k] = static_cast<unsigned char>(table[17 + k]);
-                if (symbols_[k] == 0 && zeroLength_ == 0) {
-                    zeroCode_ = code;
-                    zeroLength_ = length;
-                }
-                if (length > kLookahead) continue;
-                const quint32 first = code << (kLookahead - length);
-                const quint32 end = (code + 1) << (kLookahead - length);
-                for (quint32 bits = first; bits < end; ++bits)
-                    fast_[bits] = static_cast<quint16>(length << 8 | symbols_[k]);
-            }
-            maxCode_[length] = count > 0 ? static_cast<int>(code) - 1 : -1;
-            code <<= 1;
-        }
-        return true;
-    }
-
-    // The code of symbol 0 and its length; 0 where the table has none.
-    quint32 zeroCode() const { return zeroCode_; }
-    int zeroLength() const { return zeroLength_; }
-
-    // The next symbol, or -1 where the data ends before its code does or no code matches.
-    int decode(BitReader& bits) const {
-        if (bits.count() < 16) bits.refill();
-        const int available = bits.count();
-        const quint16 fast = fast_[bits.peek(kLookahead)];
-        if (fast != 0) {
-            const int length = fast >> 8;
-            if (length > available) return -1;
-            bits.skip(length);
-            return fast & 0xFF;
-        }
-        for (int length = kLookahead + 1; length <= std::min(16, available); ++length) {
-            const auto code = static_cast<int>(bits.peek(length));
-            if (code <= maxCode_[length]) {
-                bits.skip(length);
-                return symbols_[code + offset_[length]];
-            }
-        }
-        return -1;
-    }
-
-private:
-    static constexpr int kLookahead = 9;
-    std::array<quint16, 1 << kLookahead> fast_{};  // length << 8 | symbol; 0 for longer codes
-    std::array<int, 17> maxCode_{};
-    std::array<int, 17> offset_{};  // from a code to its symbol's index
-    std::array<unsigned char, 256> symbols_{};
-    quint32 zeroCode_ = 0;
-    int zeroLength_ = 0;
-};
 
 // The tables of a component in a scan, and for a sequential scan the codes of a block that
 // holds nothing but an unchanged DC value (difference 0, then end of block), most blocks of a

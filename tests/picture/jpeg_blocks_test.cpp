@@ -130,6 +130,64 @@ TEST(JpegBlocks, KeepEveryBlockTheDrawingDoesNotTouch) {
     }
 }
 
+// The entropy-coded data of a file: from after its scan header to its end-of-image marker.
+QByteArray scanData(const QByteArray& jpeg) {
+    const std::vector<JpegSegment> segments = jpegSegments(jpeg);
+    const JpegSegment* scan = test::findSegment(segments, 0xDA);
+    if (!scan) return {};
+    const qsizetype start = jpeg.indexOf(scan->payload) + scan->payload.size();
+    return jpeg.mid(start, jpeg.size() - 2 - start);
+}
+
+qsizetype commonPrefix(const QByteArray& a, const QByteArray& b) {
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+qsizetype commonSuffix(const QByteArray& a, const QByteArray& b) {
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+    return n;
+}
+
+QList<QByteArray> huffmanTables(const QByteArray& jpeg) {
+    QList<QByteArray> tables;
+    for (const JpegSegment& s : jpegSegments(jpeg))
+        if (s.marker == 0xC4) tables << s.payload;
+    return tables;
+}
+
+// A baseline picture keeps its own Huffman tables and the coded data of the blocks before the
+// drawing byte for byte; with restart markers, the intervals after it too. The tables here are
+// made for the picture's data, so a picture coded again whole would have other tables and other
+// data from its first MCU on; the drawing only lightens the pixels a little, so that the new
+// blocks need no code those tables lack.
+TEST(JpegBlocks, BaselineDataIsCopiedAroundTheDrawing) {
+    const QImage picture = detailed(64, 512);
+    const QRect drawn(20, 300, 10, 6);  // in MCU row 18 of 32
+    const BandPainter lighten = [drawn](QImage& rows, int top) {
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+            for (int x = drawn.left(); x <= drawn.right(); ++x)
+                rows.setPixel(x, y - top, QColor(rows.pixel(x, y - top)).lighter(110).rgb());
+    };
+    for (const QStringList& arguments :
+         {QStringList{"-quality", "90", "-optimize"}, QStringList{"-quality", "90", "-optimize", "-restart", "1"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QByteArray source = cjpeg(picture, arguments);
+        const QByteArray output = restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, lighten);
+        EXPECT_EQ(huffmanTables(output), huffmanTables(source));
+        const QByteArray before = scanData(source), after = scanData(output);
+        EXPECT_GT(commonPrefix(before, after), before.size() * 17 / 32);
+        if (arguments.contains(u"-restart")) {
+            EXPECT_GT(commonSuffix(before, after), before.size() * 11 / 32);
+        }
+        const QImage decoded = decodeJpeg(output);
+        EXPECT_EQ(differencesOutside(decoded, decodeJpeg(source), mcusAround(drawn, {16, 16})), 0);
+        EXPECT_GT(qGray(decoded.pixel(drawn.center())), qGray(picture.pixel(drawn.center())));
+    }
+}
+
 // A drawing that changes no pixel, or one off the picture, leaves every block as it was.
 TEST(JpegBlocks, NothingDrawnKeepsThePictureWhole) {
     const QByteArray source = cjpeg(detailed(61, 45), {"-quality", "85"});

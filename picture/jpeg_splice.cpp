@@ -1,0 +1,330 @@
+#include "picture/jpeg_splice.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace vm {
+
+namespace {
+
+// Where each coefficient of the zigzag order stands in a block's natural order.
+constexpr std::array<int, 64> kNaturalOrder = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                               12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                               35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                               58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// A DC value further from zero than this is no 8-bit picture's, and sums of the differences of
+// a damaged file could otherwise run past what an int holds.
+constexpr int kMaxDcValue = 32767;
+// The most extra bits a code is followed by.
+constexpr int kMaxValueBits = 15;
+
+constexpr int kEndOfBlock = 0x00;
+constexpr int kSixteenZeros = 0xF0;
+
+// The value of the size bits that follow a code, as JPEG extends them to a signed number.
+int extend(quint32 bits, int size) {
+    const auto value = static_cast<int>(bits);
+    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+}
+
+int sizeOf(int value) {
+    return std::bit_width(static_cast<unsigned>(std::abs(value)));
+}
+
+void appendMarker(QByteArray& out, int code, QByteArrayView payload) {
+    const auto length = static_cast<int>(payload.size()) + 2;
+    out.append('\xFF').append(static_cast<char>(code));
+    out.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF));
+    out.append(payload);
+}
+
+}  // namespace
+
+ScanSplice::ScanSplice(const BaselineScan& scan) : scan_(scan) {
+    for (const BaselineScan::Component& c : scan.components) {
+        const auto dc = static_cast<std::size_t>(c.dcTable), ac = static_cast<std::size_t>(c.acTable);
+        // Past its class and number, a table's bytes are those the tables take.
+        const QByteArrayView dcBytes = scan.huffmanTables[dc], acBytes = scan.huffmanTables[4 + ac];
+        usable_ = usable_ && dcTables_[dc].build(dcBytes) && acTables_[ac].build(acBytes) &&
+                  dcCodes_[dc].build(dcBytes) && acCodes_[ac].build(acBytes);
+        const int blocks = scan.components.size() == 1 ? 1 : c.h * c.v;
+        blockComponents_.insert(blockComponents_.end(), static_cast<std::size_t>(blocks),
+                                static_cast<int>(&c - scan.components.data()));
+    }
+}
+
+bool ScanSplice::decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* blocks) const {
+    for (std::size_t b = 0; b < blockComponents_.size(); ++b) {
+        const BaselineScan::Component& c = scan_.components[static_cast<std::size_t>(blockComponents_[b])];
+        const HuffmanTable& acTable = acTables_[static_cast<std::size_t>(c.acTable)];
+        int& last = dc[static_cast<std::size_t>(blockComponents_[b])];
+        const int size = dcTables_[static_cast<std::size_t>(c.dcTable)].decode(bits);
+        if (size < 0 || size > kMaxValueBits || !bits.has(size)) return false;
+        if (size > 0) {
+            last += extend(bits.peek(size), size);
+            bits.skip(size);
+            if (std::abs(last) > kMaxDcValue) return false;
+        }
+        CoefficientBlock* block = blocks ? &blocks[b] : nullptr;
+        if (block) {
+            block->fill(0);
+            (*block)[0] = static_cast<qint16>(last);
+        }
+        for (int k = 1; k < 64; ++k) {
+            const int symbol = acTable.decode(bits);
+            if (symbol < 0) return false;
+            const int run = symbol >> 4, valueSize = symbol & 15;
+            if (valueSize == 0) {
+                if (run != 15) break;
+                k += 15;
+                continue;
+            }
+            k += run;
+            if (k > 63 || !bits.has(valueSize)) return false;
+            if (block)
+                (*block)[static_cast<std::size_t>(kNaturalOrder[static_cast<std::size_t>(k)])] =
+                    static_cast<qint16>(extend(bits.peek(valueSize), valueSize));
+            bits.skip(valueSize);
+        }
+    }
+    return true;
+}
+
+bool ScanSplice::encodeMcu(BitWriter& out, DcValues& dc, const CoefficientBlock* blocks) const {
+    for (std::size_t b = 0; b < blockComponents_.size(); ++b) {
+        const BaselineScan::Component& c = scan_.components[static_cast<std::size_t>(blockComponents_[b])];
+        const HuffmanCodes& dcCodes = dcCodes_[static_cast<std::size_t>(c.dcTable)];
+        const HuffmanCodes& acCodes = acCodes_[static_cast<std::size_t>(c.acTable)];
+        const CoefficientBlock& block = blocks[b];
+        int& last = dc[static_cast<std::size_t>(blockComponents_[b])];
+        const int difference = block[0] - last;
+        last = block[0];
+        const int size = sizeOf(difference);
+        if (size > kMaxValueBits || dcCodes.length(size) == 0) return false;
+        out.put(dcCodes.code(size), dcCodes.length(size));
+        if (size > 0) out.put(static_cast<quint32>(difference < 0 ? difference - 1 : difference), size);
+        int run = 0;
+        for (int k = 1; k < 64; ++k) {
+            const int value = block[static_cast<std::size_t>(kNaturalOrder[static_cast<std::size_t>(k)])];
+            if (value == 0) {
+                ++run;
+                continue;
+            }
+            for (; run > 15; run -= 16) {
+                if (acCodes.length(kSixteenZeros) == 0) return false;
+                out.put(acCodes.code(kSixteenZeros), acCodes.length(kSixteenZeros));
+            }
+            const int valueSize = sizeOf(value);
+            const int symbol = run << 4 | valueSize;
+            if (valueSize > kMaxValueBits || acCodes.length(symbol) == 0) return false;
+            out.put(acCodes.code(symbol), acCodes.length(symbol));
+            out.put(static_cast<quint32>(value < 0 ? value - 1 : value), valueSize);
+            run = 0;
+        }
+        if (run > 0) {
+            if (acCodes.length(kEndOfBlock) == 0) return false;
+            out.put(acCodes.code(kEndOfBlock), acCodes.length(kEndOfBlock));
+        }
+    }
+    return true;
+}
+
+bool ScanSplice::findIntervals() {
+    const QByteArrayView data = scan_.data;
+    intervals_.assign(1, 0);
+    for (qsizetype p = 0;;) {
+        const auto* ff = static_cast<const char*>(std::memchr(data.data() + p, 0xFF, std::size_t(data.size() - p)));
+        if (!ff || ff - data.data() + 1 >= data.size()) break;
+        p = ff - data.data();
+        const int next = static_cast<unsigned char>(data[p + 1]);
+        p += 2;
+        if (next == 0) continue;
+        // The markers count on from 0 to 7 and round again.
+        const auto expected = static_cast<int>((intervals_.size() - 1) % 8);
+        if (next != kFirstRestartMarker + expected) return false;
+        intervals_.push_back(p);
+    }
+    const qint64 count = (qint64{scan_.mcuCount()} + scan_.restartInterval - 1) / scan_.restartInterval;
+    return static_cast<qint64>(intervals_.size()) == count;
+}
+
+bool ScanSplice::readRows(int first, int end) {
+    if (!usable_) return false;
+    firstRow_ = std::clamp(first, 0, scan_.mcuRows);
+    endRow_ = std::clamp(end, firstRow_, scan_.mcuRows);
+    const int columns = scan_.mcuColumns, total = scan_.mcuCount();
+    const int interval = scan_.restartInterval;
+    if (interval > 0) {
+        if (!findIntervals()) return false;
+        mcuBegin_ = firstRow_ * columns / interval * interval;
+        mcuEnd_ = std::min((endRow_ * columns + interval - 1) / interval * interval, total);
+    } else {
+        mcuBegin_ = firstRow_ * columns;
+        mcuEnd_ = endRow_ * columns;
+    }
+    const auto read = static_cast<std::size_t>(mcuEnd_ - mcuBegin_);
+    blocks_.assign(read * blockComponents_.size(), CoefficientBlock{});
+    changed_.assign(read, 0);
+    starts_.clear();
+    DcValues dc{};
+    if (interval > 0) {
+        for (int mcu = mcuBegin_; mcu < mcuEnd_; mcu += interval) {
+            BitReader bits(scan_.data, intervals_[static_cast<std::size_t>(mcu / interval)]);
+            dc = {};
+            for (int m = mcu; m < std::min(mcu + interval, mcuEnd_); ++m)
+                if (!decodeMcu(bits, dc, &blocks_[static_cast<std::size_t>(m - mcuBegin_) * blockComponents_.size()]))
+                    return false;
+        }
+        return true;
+    }
+    BitReader bits(scan_.data);
+    for (int m = 0; m < mcuBegin_; ++m)
+        if (!decodeMcu(bits, dc, nullptr)) return false;
+    starts_.reserve(read + 1);
+    for (int m = mcuBegin_; m < mcuEnd_; ++m) {
+        starts_.push_back({bits.position(), dc});
+        if (!decodeMcu(bits, dc, &blocks_[static_cast<std::size_t>(m - mcuBegin_) * blockComponents_.size()]))
+            return false;
+    }
+    starts_.push_back({bits.position(), dc});
+    return true;
+}
+
+const CoefficientBlock* ScanSplice::blocksOf(int mcu) const {
+    return &blocks_[static_cast<std::size_t>(mcu - mcuBegin_) * blockComponents_.size()];
+}
+
+CoefficientBlock* ScanSplice::changeMcu(int mcu) {
+    changed_[static_cast<std::size_t>(mcu - mcuBegin_)] = 1;
+    return &blocks_[static_cast<std::size_t>(mcu - mcuBegin_) * blockComponents_.size()];
+}
+
+void ScanSplice::writeTablesAndScan(QByteArray& out, int height, bool restarts) const {
+    for (const QByteArrayView segment : scan_.quantizationSegments) out.append(segment);
+    QByteArray frame = scan_.frameSegment.toByteArray();
+    frame[5] = static_cast<char>(height >> 8);
+    frame[6] = static_cast<char>(height & 0xFF);
+    out.append(frame);
+    for (const QByteArrayView segment : scan_.huffmanSegments) out.append(segment);
+    if (restarts) {
+        const char interval[] = {static_cast<char>(scan_.restartInterval >> 8),
+                                 static_cast<char>(scan_.restartInterval & 0xFF)};
+        appendMarker(out, 0xDD, QByteArrayView(interval, 2));
+    }
+    out.append(scan_.scanSegment);
+}
+
+QByteArray ScanSplice::rowsFile() const {
+    QByteArray out("\xFF\xD8", 2);
+    const int top = firstRow_ * scan_.mcuHeight;
+    writeTablesAndScan(out, std::min(endRow_ * scan_.mcuHeight, scan_.height) - top, false);
+    {
+        BitWriter bits(out);
+        DcValues dc{};
+        for (int m = firstRow_ * scan_.mcuColumns; m < endRow_ * scan_.mcuColumns; ++m)
+            if (!encodeMcu(bits, dc, blocksOf(m))) return {};
+        bits.padToByte();
+    }
+    return out.append("\xFF\xD9", 2);
+}
+
+bool ScanSplice::writeIntervals(QByteArray& out) const {
+    const QByteArrayView data = scan_.data;
+    const int interval = scan_.restartInterval;
+    for (std::size_t i = 0; i < intervals_.size(); ++i) {
+        const qsizetype start = intervals_[i], end = i + 1 < intervals_.size() ? intervals_[i + 1] : data.size();
+        const int first = static_cast<int>(i) * interval, last = std::min(first + interval, scan_.mcuCount());
+        const bool changed = first >= mcuBegin_ && first < mcuEnd_ &&
+                             std::any_of(changed_.begin() + (first - mcuBegin_), changed_.begin() + (last - mcuBegin_),
+                                         [](char c) { return c != 0; });
+        if (!changed) {
+            out.append(data.sliced(start, end - start));
+            continue;
+        }
+        {
+            BitWriter bits(out);
+            DcValues dc{};
+            for (int m = first; m < last; ++m)
+                if (!encodeMcu(bits, dc, blocksOf(m))) return false;
+            bits.padToByte();
+        }
+        // The restart marker that ends the interval.
+        if (i + 1 < intervals_.size()) out.append(data.sliced(end - 2, 2));
+    }
+    return true;
+}
+
+bool ScanSplice::writeSpliced(QByteArray& out) const {
+    const QByteArrayView data = scan_.data;
+    const auto first = std::find(changed_.begin(), changed_.end(), 1);
+    if (first == changed_.end()) {
+        out.append(data);
+        return true;
+    }
+    const int firstChanged = mcuBegin_ + static_cast<int>(first - changed_.begin());
+    const int lastChanged =
+        mcuBegin_ + static_cast<int>(changed_.rend() - std::find(changed_.rbegin(), changed_.rend(), 1)) - 1;
+    const McuStart& start = starts_[static_cast<std::size_t>(firstChanged - mcuBegin_)];
+    const qsizetype startByte = dataOffset(data, start.position / 8);
+    out.append(data.first(startByte));
+    BitWriter bits(out);
+    const int startBits = static_cast<int>(start.position % 8);
+    if (startBits > 0) bits.put(static_cast<unsigned char>(data[startByte]) >> (8 - startBits), startBits);
+    DcValues dc = start.dc;
+    int next = firstChanged;
+    for (; next <= lastChanged; ++next)
+        if (!encodeMcu(bits, dc, blocksOf(next))) return false;
+    // The MCU after them codes its DC values as differences from theirs.
+    if (next < scan_.mcuCount() && dc != starts_[static_cast<std::size_t>(next - mcuBegin_)].dc) {
+        if (next >= mcuEnd_ || !encodeMcu(bits, dc, blocksOf(next))) return false;
+        ++next;
+    }
+    const qint64 rest = starts_[static_cast<std::size_t>(next - mcuBegin_)].position;
+    BitReader source(data, dataOffset(data, rest / 8));
+    if (!source.skipMany(static_cast<int>(rest % 8))) return false;
+    for (;;) {
+        source.refill();
+        const int count = std::min(source.count(), 32);
+        if (count == 0) break;
+        bits.put(source.peek(count), count);
+        source.skip(count);
+    }
+    bits.padToByte();
+    return true;
+}
+
+std::optional<QByteArray> ScanSplice::write(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
+    QByteArray out;
+    qsizetype markerBytes = 0;
+    for (const JpegMarker& m : markers) markerBytes += m.payload.size() + 4;
+    out.reserve(scan_.data.size() + markerBytes + 4096);
+    out.append("\xFF\xD8", 2);
+    const char jfifPayload[] = {'J',
+                                'F',
+                                'I',
+                                'F',
+                                '\0',
+                                static_cast<char>(jfif.majorVersion),
+                                static_cast<char>(jfif.minorVersion),
+                                static_cast<char>(jfif.densityUnit),
+                                static_cast<char>(jfif.xDensity >> 8),
+                                static_cast<char>(jfif.xDensity & 0xFF),
+                                static_cast<char>(jfif.yDensity >> 8),
+                                static_cast<char>(jfif.yDensity & 0xFF),
+                                '\0',
+                                '\0'};
+    appendMarker(out, 0xE0, QByteArrayView(jfifPayload, sizeof jfifPayload));
+    for (const JpegMarker& m : markers) {
+        // A marker's length field holds no more.
+        if (m.payload.size() > 65533) return std::nullopt;
+        appendMarker(out, m.code, m.payload);
+    }
+    writeTablesAndScan(out, scan_.height, scan_.restartInterval > 0);
+    if (!(scan_.restartInterval > 0 ? writeIntervals(out) : writeSpliced(out))) return std::nullopt;
+    return out.append("\xFF\xD9", 2);
+}
+
+}  // namespace vm

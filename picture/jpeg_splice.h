@@ -1,0 +1,92 @@
+#pragma once
+
+#include "picture/baseline_scan.h"
+#include "picture/huffman_decoding.h"
+#include "picture/huffman_encoding.h"
+#include "picture/jpeg_metadata.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace vm {
+
+// A block of quantized coefficients in natural order, as libjpeg keeps blocks and tables.
+using CoefficientBlock = std::array<qint16, 64>;
+
+// The fields of the JFIF marker an output starts with.
+struct JfifFields {
+    int majorVersion = 1;
+    int minorVersion = 1;
+    int densityUnit = 0;
+    int xDensity = 1;
+    int yDensity = 1;
+};
+
+// Codes some MCUs of a baseline scan again and copies the rest of its data as it stands: the
+// data before the first MCU coded again bit for bit, the data after the last one with its
+// bits shifted to follow the new codes and, where the DC values at its start changed, its
+// first MCU coded again too. In a file with restart intervals, an interval that holds no
+// changed MCU is copied byte for byte and the others are coded again whole. A decoder thus
+// reads every block outside the changed MCUs as in the source, for a fraction of the work of
+// decoding the picture: the data is only parsed up to the MCUs coded again.
+class ScanSplice {
+public:
+    explicit ScanSplice(const BaselineScan& scan);
+
+    // Whether the scan's Huffman tables are ones a decoder takes.
+    bool usable() const { return usable_; }
+    // Reads the blocks of MCU rows first to end - 1 (in a file with restart intervals, of
+    // every interval they reach into). False where the data does not hold every code of them as
+    // a decoder reads it, or holds DC values no 8-bit picture has.
+    bool readRows(int first, int end);
+    // The blocks of an MCU of the rows read, in the order the MCU codes them: for each
+    // component of the scan, its v rows of h blocks. The MCU is coded again in the output.
+    CoefficientBlock* changeMcu(int mcu);
+    // A JPEG file of the rows read alone, with the source's tables and blocks; empty where the
+    // tables have no code for a DC value that its first MCU needs.
+    QByteArray rowsFile() const;
+    // The source with its changed MCUs coded again, after the JFIF marker and markers;
+    // nothing where the source's tables have no code for a value the new blocks need.
+    std::optional<QByteArray> write(const JfifFields& jfif, const QList<JpegMarker>& markers) const;
+
+private:
+    using DcValues = std::array<int, 4>;
+    struct McuStart {
+        qint64 position = 0;  // see BitReader::position
+        DcValues dc{};
+    };
+
+    bool findIntervals();
+    bool decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* blocks) const;
+    bool encodeMcu(BitWriter& out, DcValues& dc, const CoefficientBlock* blocks) const;
+    const CoefficientBlock* blocksOf(int mcu) const;
+    void writeTablesAndScan(QByteArray& out, int height, bool restarts) const;
+    bool writeIntervals(QByteArray& out) const;
+    bool writeSpliced(QByteArray& out) const;
+
+    const BaselineScan& scan_;
+    bool usable_ = true;
+    std::array<HuffmanTable, 4> dcTables_;
+    std::array<HuffmanTable, 4> acTables_;
+    std::array<HuffmanCodes, 4> dcCodes_;
+    std::array<HuffmanCodes, 4> acCodes_;
+    // Of each block of an MCU, its component in the scan.
+    std::vector<int> blockComponents_;
+
+    int firstRow_ = 0;
+    int endRow_ = 0;
+    int mcuBegin_ = 0;  // the MCUs read
+    int mcuEnd_ = 0;
+    std::vector<CoefficientBlock> blocks_;
+    std::vector<char> changed_;
+    // Without restart intervals, where each MCU read starts and, last, where the next one does.
+    std::vector<McuStart> starts_;
+    // With them, where each interval starts in the data: after the restart marker before it.
+    std::vector<qsizetype> intervals_;
+};
+
+}  // namespace vm
