@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -90,15 +91,21 @@ void BatchRun::startBatch() {
     ahead_.reset();
     setRunning(false);
     if (exiting_) return;
-    // A run stopped early may have shown only the part in view of its last picture.
-    if (ws_.preview.holdsPartOnly() && !ws_.session.currentPicture.isEmpty()) {
-        try {
-            ws_.preview.load(ws_.session.currentPicture, ws_.session.upright);
-        } catch (const std::exception&) {
-            // The part stays; choosing the picture again says why it cannot be shown whole.
-        }
-    }
     tellOutcome(outcome);
+    // The last picture may have been decoded only as far as the window shows it, so that the
+    // run was not held back by a decode it did not need: the whole of it follows once the run
+    // has been told.
+    if (ws_.preview.holdsPartOnly() && !ws_.session.currentPicture.isEmpty())
+        QTimer::singleShot(0, this, [this, path = ws_.session.currentPicture] { showWhole(path); });
+}
+
+void BatchRun::showWhole(const QString& path) {
+    if (running_ || !ws_.preview.holdsPartOnly() || ws_.session.currentPicture != path) return;
+    try {
+        ws_.preview.load(path, ws_.session.upright);
+    } catch (const std::exception&) {
+        // The part stays; choosing the picture again says why it cannot be shown whole.
+    }
 }
 
 void BatchRun::stopBatch() {
@@ -156,9 +163,8 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         opened = std::move(*ahead_);
     else
         opened.path = path;
-    // A picture whose blocks are kept is decoded only as far as the window shows it, but for the
-    // last one, which the window goes on showing once the run has ended.
-    if (!ws_.preview.visibleArea().isEmpty() && next_ < ws_.list.count()) opened.partInView = ws_.preview.visibleArea();
+    // A picture whose blocks are kept is decoded only as far as the window shows it.
+    if (!ws_.preview.visibleArea().isEmpty()) opened.partInView = ws_.preview.visibleArea();
     ahead_.reset();
     const QString nextPath = next_ < ws_.list.count() ? ws_.list.at(next_) : QString();
     struct Done {

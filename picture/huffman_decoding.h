@@ -16,6 +16,14 @@ namespace vm {
 inline constexpr int kFirstRestartMarker = 0xD0;
 inline constexpr int kLastRestartMarker = 0xD7;
 
+// Whether any of the eight bytes of word is 0xFF, which in coded data is followed by a stuffed
+// zero byte or starts a marker.
+inline bool hasByteFF(std::uint64_t word) {
+    // A byte of all ones is a zero byte of the inverse.
+    const std::uint64_t inverse = ~word;
+    return ((inverse - 0x0101010101010101u) & word & 0x8080808080808080u) != 0;
+}
+
 // The entropy-coded bits of a scan as libjpeg's Huffman decoder reads them: a stuffed zero
 // byte after 0xFF is dropped, and a marker or the end of the file ends the data.
 class BitReader {
@@ -31,9 +39,7 @@ public:
             if (size_ - pos_ >= 8) {
                 std::uint64_t word = 0;
                 std::memcpy(&word, p_ + pos_, sizeof word);
-                const std::uint64_t inverse = ~word;
-                const bool noFF = ((inverse - 0x0101010101010101u) & word & 0x8080808080808080u) == 0;
-                if (noFF) {
+                if (!hasByteFF(word)) {
                     const int bytes = (64 - count_) >> 3;
                     std::uint64_t taken = qFromBigEndian(word);
                     if (bytes < 8) taken = taken >> (64 - 8 * bytes) << (64 - 8 * bytes);

@@ -3,8 +3,11 @@
 // Writing Huffman-coded JPEG data: the codes of a DHT table and a writer of bits that stuffs
 // a zero byte after each 0xFF, as a scan's data must have it.
 
+#include "picture/huffman_decoding.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -45,6 +48,22 @@ public:
         while (count_ >= 8) {
             count_ -= 8;
             const auto byte = static_cast<unsigned char>(buffer_ >> count_);
+            data_[size_++] = static_cast<char>(byte);
+            if (byte == 0xFF) data_[size_++] = 0;
+        }
+    }
+    // Sixty-four bits, first at the top: the bits of a copy, most of which need no stuffing.
+    void put64(std::uint64_t bits) {
+        if (size_ + 20 > capacity_) reserve();
+        const std::uint64_t bytes = count_ == 0 ? bits : buffer_ << (64 - count_) | bits >> count_;
+        buffer_ = bits;  // its last count_ bits are the ones still to come
+        if (!hasByteFF(bytes)) {
+            qToBigEndian(bytes, data_ + size_);
+            size_ += 8;
+            return;
+        }
+        for (int shift = 56; shift >= 0; shift -= 8) {
+            const auto byte = static_cast<unsigned char>(bytes >> shift);
             data_[size_++] = static_cast<char>(byte);
             if (byte == 0xFF) data_[size_++] = 0;
         }

@@ -20,9 +20,13 @@ using BandPainter = std::function<void(QImage& rows, int top)>;
 // changes. Those MCUs are decoded as the decoder decodes them (the rows from top to bottom,
 // made whole MCU rows, are what paint gets), drawn on, and encoded again with the source's own
 // tables, so that a decoder gives exactly the source's pixels outside them and the MCU around
-// them, which chroma upsampling reaches. Huffman tables are the standard ones for a baseline
-// picture and made for the data of a progressive one; markers are
-// written right after the JFIF marker, in their order, and no other marker of the source is.
+// them, which chroma upsampling reaches. A baseline picture of one scan, as cameras write them,
+// keeps its Huffman tables and its coded data outside those MCUs as it stands, so that the rest
+// of it is only parsed up to them and copied, not decoded and coded again (see ScanSplice);
+// where its tables lack a code the new blocks need, and for any other picture, every block is
+// coded again, with the standard Huffman tables for a baseline picture and tables made for the
+// data of a progressive one. Markers are written right after the JFIF marker, in their order,
+// and no other marker of the source is.
 //
 // Only an 8-bit YCbCr or greyscale picture with Huffman coding can be written so. For any
 // other, and for a file the decoder refuses, throws vm::Error with the reason the blocks cannot

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QtEndian>
+
 namespace vm {
 
 namespace {
@@ -34,6 +36,25 @@ int sizeOf(int value) {
     return std::bit_width(static_cast<unsigned>(std::abs(value)));
 }
 
+// Copies coded data from offset to its end, byte-aligned there, after what out has written.
+void copyData(QByteArrayView data, qsizetype offset, BitWriter& out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    while (offset < data.size()) {
+        if (data.size() - offset >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + offset, sizeof word);
+            if (!hasByteFF(word)) {
+                out.put64(qFromBigEndian(word));
+                offset += 8;
+                continue;
+            }
+        }
+        const unsigned byte = bytes[offset];
+        out.put(byte, 8);
+        offset += byte == 0xFF ? 2 : 1;
+    }
+}
+
 void appendMarker(QByteArray& out, int code, QByteArrayView payload) {
     const auto length = static_cast<int>(payload.size()) + 2;
     out.append('\xFF').append(static_cast<char>(code));
@@ -50,10 +71,55 @@ ScanSplice::ScanSplice(const BaselineScan& scan) : scan_(scan) {
         const QByteArrayView dcBytes = scan.huffmanTables[dc], acBytes = scan.huffmanTables[4 + ac];
         usable_ = usable_ && dcTables_[dc].build(dcBytes) && acTables_[ac].build(acBytes) &&
                   dcCodes_[dc].build(dcBytes) && acCodes_[ac].build(acBytes);
+        if (usable_) acSkips_[ac] = skipTable(acCodes_[ac]);
         const int blocks = scan.components.size() == 1 ? 1 : c.h * c.v;
         blockComponents_.insert(blockComponents_.end(), static_cast<std::size_t>(blocks),
                                 static_cast<int>(&c - scan.components.data()));
     }
+}
+
+ScanSplice::SkipTable ScanSplice::skipTable(const HuffmanCodes& codes) {
+    SkipTable table{};
+    for (int symbol = 0; symbol < 256; ++symbol) {
+        const int length = codes.length(symbol), run = symbol >> 4, size = symbol & 15;
+        const int total = length + size;
+        if (length == 0 || total > kSkipBits) continue;
+        const bool value = size != 0;
+        const int advance = value ? run + 1 : run == 15 ? 16 : 64;
+        const auto entry = static_cast<quint16>(total | advance << 5 | (value ? 1 << 12 : 0));
+        // Every pattern that starts with the code, whatever its value bits and what follows.
+        const quint32 first = codes.code(symbol) << (kSkipBits - length);
+        for (quint32 bits = first; bits < first + (quint32{1} << (kSkipBits - length)); ++bits) table[bits] = entry;
+    }
+    return table;
+}
+
+bool ScanSplice::skipAc(BitReader& bits, const SkipTable& skip, const HuffmanTable& table) const {
+    for (int k = 1; k < 64;) {
+        if (bits.count() < kSkipBits) bits.refill();
+        const quint16 entry = skip[bits.peek(kSkipBits)];
+        const int length = entry & 31;
+        if (length != 0 && length <= bits.count()) {
+            const int advance = entry >> 5 & 127;
+            if ((entry & 1 << 12) != 0 && k + advance > 64) return false;
+            bits.skip(length);
+            k += advance;
+            continue;
+        }
+        const int symbol = table.decode(bits);
+        if (symbol < 0) return false;
+        const int run = symbol >> 4, size = symbol & 15;
+        if (size == 0) {
+            if (run != 15) return true;
+            k += 16;
+            continue;
+        }
+        k += run;
+        if (k > 63 || !bits.has(size)) return false;
+        bits.skip(size);
+        ++k;
+    }
+    return true;
 }
 
 bool ScanSplice::decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* blocks) const {
@@ -68,11 +134,13 @@ bool ScanSplice::decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* bloc
             bits.skip(size);
             if (std::abs(last) > kMaxDcValue) return false;
         }
-        CoefficientBlock* block = blocks ? &blocks[b] : nullptr;
-        if (block) {
-            block->fill(0);
-            (*block)[0] = static_cast<qint16>(last);
+        if (!blocks) {
+            if (!skipAc(bits, acSkips_[static_cast<std::size_t>(c.acTable)], acTable)) return false;
+            continue;
         }
+        CoefficientBlock& block = blocks[b];
+        block.fill(0);
+        block[0] = static_cast<qint16>(last);
         for (int k = 1; k < 64; ++k) {
             const int symbol = acTable.decode(bits);
             if (symbol < 0) return false;
@@ -84,9 +152,8 @@ bool ScanSplice::decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* bloc
             }
             k += run;
             if (k > 63 || !bits.has(valueSize)) return false;
-            if (block)
-                (*block)[static_cast<std::size_t>(kNaturalOrder[static_cast<std::size_t>(k)])] =
-                    static_cast<qint16>(extend(bits.peek(valueSize), valueSize));
+            block[static_cast<std::size_t>(kNaturalOrder[static_cast<std::size_t>(k)])] =
+                static_cast<qint16>(extend(bits.peek(valueSize), valueSize));
             bits.skip(valueSize);
         }
     }
@@ -283,15 +350,13 @@ bool ScanSplice::writeSpliced(QByteArray& out) const {
         ++next;
     }
     const qint64 rest = starts_[static_cast<std::size_t>(next - mcuBegin_)].position;
-    BitReader source(data, dataOffset(data, rest / 8));
-    if (!source.skipMany(static_cast<int>(rest % 8))) return false;
-    for (;;) {
-        source.refill();
-        const int count = std::min(source.count(), 32);
-        if (count == 0) break;
-        bits.put(source.peek(count), count);
-        source.skip(count);
+    qsizetype offset = dataOffset(data, rest / 8);
+    if (const int used = static_cast<int>(rest % 8); used > 0 && offset < data.size()) {
+        const auto byte = static_cast<unsigned char>(data[offset]);
+        bits.put(byte, 8 - used);
+        offset += byte == 0xFF ? 2 : 1;
     }
+    copyData(data, offset, bits);
     bits.padToByte();
     return true;
 }

@@ -60,6 +60,15 @@ private:
         DcValues dc{};
     };
 
+    // For each pattern of the next kSkipBits bits of an AC code and the bits of its value,
+    // where both fit: their length, how far it takes the block (a run and its coefficient, 16
+    // zeros, or the end of the block) and whether it places a coefficient; 0 where they do not
+    // fit. Skipping a block then takes a lookup a coefficient.
+    static constexpr int kSkipBits = 11;
+    using SkipTable = std::array<quint16, 1 << kSkipBits>;
+    static SkipTable skipTable(const HuffmanCodes& codes);
+    bool skipAc(BitReader& bits, const SkipTable& skip, const HuffmanTable& table) const;
+
     bool findIntervals();
     bool decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* blocks) const;
     bool encodeMcu(BitWriter& out, DcValues& dc, const CoefficientBlock* blocks) const;
@@ -74,6 +83,7 @@ private:
     std::array<HuffmanTable, 4> acTables_;
     std::array<HuffmanCodes, 4> dcCodes_;
     std::array<HuffmanCodes, 4> acCodes_;
+    std::array<SkipTable, 4> acSkips_{};
     // Of each block of an MCU, its component in the scan.
     std::vector<int> blockComponents_;
 

@@ -3,6 +3,8 @@
 #include "tests/batch/batch_fixture.h"
 #include "tests/support/file_fixture.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -26,7 +28,8 @@ TEST_F(BatchKeptBlocksTest, EachPictureEncodedWholeIsTold) {
 }
 
 // With the blocks kept, the window gets only the part of each picture in view while the run
-// goes on, decoded as the whole would be there; when the run ends it shows the last one whole.
+// goes on, decoded as the whole would be there; once the run has been told, it shows the last
+// one whole.
 TEST_F(BatchKeptBlocksTest, ThePreviewDecodesOnlyThePartInViewUntilTheRunEnds) {
     ws_.session.lossless = true;
     const QString first = source(QStringLiteral("a.jpg"), 90, 70), last = source(QStringLiteral("b.jpg"), 120, 80);
@@ -49,10 +52,27 @@ TEST_F(BatchKeptBlocksTest, ThePreviewDecodesOnlyThePartInViewUntilTheRunEnds) {
     ASSERT_NE(shownAfterFirst, seen.end());
     EXPECT_EQ(shownAfterFirst->held, inView.size());
     EXPECT_EQ(shownAfterFirst->origin, inView.topLeft());
+    EXPECT_TRUE(ws_.preview.holdsPartOnly());
+    QCoreApplication::processEvents();
     EXPECT_EQ(ws_.preview.picture().size(), QSize(120, 80));
     EXPECT_EQ(ws_.preview.partOrigin(), QPoint());
     EXPECT_FALSE(ws_.preview.holdsPartOnly());
     EXPECT_EQ(ws_.preview.picture().pixels(), decodeJpeg(readBytes(last)));
+}
+
+// A picture chosen between the end of the run and the whole of the last one being loaded
+// stays shown.
+TEST_F(BatchKeptBlocksTest, APictureChosenAfterTheRunIsNotReplaced) {
+    ws_.session.lossless = true;
+    const QString first = source(QStringLiteral("a.jpg"), 90, 70), last = source(QStringLiteral("b.jpg"), 120, 80);
+    ws_.list.setEntries({first, last});
+    ws_.preview.setVisibleArea(QRect(10, 20, 30, 25));
+    run_.startBatch();
+    ASSERT_TRUE(ws_.preview.holdsPartOnly());
+    ws_.session.currentPicture = first;
+    ws_.preview.load(first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ws_.preview.picture().pixels(), decodeJpeg(readBytes(first)));
 }
 
 }  // namespace
