@@ -88,4 +88,20 @@ PictureSet makePictureSet(const QString& folder, QSize size, int copies, const Q
     return set;
 }
 
+PictureSet withRestartMarkers(const PictureSet& set, const QString& folder) {
+    if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
+    PictureSet restarted{set.size, {}, 0};
+    for (const QString& path : set.paths) restarted.paths << folder + u'/' + QFileInfo(path).fileName();
+    const QString first = restarted.paths.front();
+    runProgram({"/usr/bin/jpegtran", "-copy", "all", "-restart", "1", "-outfile", first.toStdString(),
+                set.paths.front().toStdString()});
+    for (const QString& path : restarted.paths) {
+        if (path != first && !QFile::copy(first, path))
+            throw std::runtime_error("cannot copy the input to " + path.toStdString());
+        setPhotoTime(path);
+    }
+    restarted.fileBytes = QFileInfo(first).size();
+    return restarted;
+}
+
 }  // namespace vm::bench

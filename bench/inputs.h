@@ -22,4 +22,8 @@ struct PictureSet {
 // start-of-image marker.
 PictureSet makePictureSet(const QString& folder, QSize size, int copies, const QList<JpegMarker>& markers = {});
 
+// The pictures of set written again without loss into folder, with a restart marker after every
+// row of MCUs as some cameras write them, by libjpeg's jpegtran; their file time as in set.
+PictureSet withRestartMarkers(const PictureSet& set, const QString& folder);
+
 }  // namespace vm::bench

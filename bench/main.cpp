@@ -173,6 +173,7 @@ KeptBlocksReport measureKeptBlocks(const Options& options, const QString& work, 
                  options.copies);
     KeptBlocksReport report;
     report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
+    report.restartSet = withRestartMarkers(report.set, folder + QStringLiteral("/in-restarts"));
     for (int run = 0; run < options.runs; ++run) {
         std::fprintf(stderr, "%dx%d kept blocks: run %d of %d\n", size.width(), size.height(), run + 1, options.runs);
         const QString out = emptyFolder(folder + QStringLiteral("/out"));
@@ -185,6 +186,11 @@ KeptBlocksReport measureKeptBlocks(const Options& options, const QString& work, 
             [&] {
                 report.atBottomRight.add(measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")),
                                                       BatchOptions::KeptBlocksAtBottomRight));
+            },
+            [&] {
+                report.restartsAtBottomRight.add(measureBatch(report.restartSet,
+                                                              emptyFolder(folder + QStringLiteral("/batch")),
+                                                              BatchOptions::KeptBlocksAtBottomRight));
             },
         };
         constexpr int kCount = std::size(measurements);

@@ -21,9 +21,11 @@ constexpr double kPeakOverPixels = 2.5;
 constexpr double kBatchPeakOverPixels = 2.0;
 constexpr double kExtrasOnOverOff = 1.1;
 // Keeping the blocks the stamp leaves alone is to cost a fifth of decoding and encoding, or half
-// where every row above the stamp must be read, in half the memory of the picture's pixels.
+// where every row above the stamp must be read, but for a picture whose restart markers tell
+// where its rows start; in half the memory of the picture's pixels.
 constexpr double kKeptAtTopOverFloor = 0.2;
 constexpr double kKeptAtBottomRightOverFloor = 0.5;
+constexpr double kKeptWithRestartsOverFloor = 0.2;
 constexpr double kKeptPeakOverPixels = 0.5;
 
 double medianOf(std::vector<double> values) {
@@ -150,12 +152,15 @@ void printKeptBlocksReport(const KeptBlocksReport& r) {
     printTimes("floor (decode+encode)", r.floor);
     printTimes("batch, stamp at the top", r.atTop, "(per picture)");
     printTimes("batch, at bottom right", r.atBottomRight, "(per picture)");
+    printTimes("  with restart markers", r.restartsAtBottomRight, "(per picture)");
     const double pixelKb = 4.0 * w * h / 1024.0;
     std::printf("\n  %-40s %6s %8s %8s\n", "", "best", "median", "CPU");
     printTimeCheck("batch at the top / floor", r.atTop, r.floor, kKeptAtTopOverFloor, Judged::OnMedian);
     printTimeCheck("batch at bottom right / floor", r.atBottomRight, r.floor, kKeptAtBottomRightOverFloor,
                    Judged::OnMedian);
-    const long peakKb = std::max(r.atTop.peakKb, r.atBottomRight.peakKb);
+    printTimeCheck("  with restart markers / floor", r.restartsAtBottomRight, r.floor, kKeptWithRestartsOverFloor,
+                   Judged::OnMedian);
+    const long peakKb = std::max({r.atTop.peakKb, r.atBottomRight.peakKb, r.restartsAtBottomRight.peakKb});
     printMemoryCheck("peak RSS batch / pixel size", static_cast<double>(peakKb) / pixelKb, kKeptPeakOverPixels);
     std::fflush(stdout);
 }

@@ -38,12 +38,15 @@ struct ExtrasReport {
 };
 
 // The batch run keeping the source's blocks, with the stamp near the top and in the bottom-right
-// corner, against the floor.
+// corner, and in that corner of pictures with restart markers, against the floor.
 struct KeptBlocksReport {
     PictureSet set;
     Series floor;
     Series atTop;          // per picture
     Series atBottomRight;  // per picture
+    // The same pictures with a restart marker after every row of MCUs.
+    PictureSet restartSet;
+    Series restartsAtBottomRight;  // per picture
 };
 
 // One table per picture size: the times, then each ratio against its target.
