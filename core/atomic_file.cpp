@@ -68,7 +68,7 @@ std::optional<QString> folderWriteRefusal(const QString& folder) {
     return writeRefusal(name, info, W_OK | X_OK, Place::Folder);
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+PreparedFile prepareFile(const QString& path, const QByteArray& bytes) {
     // Through a symbolic link the file it names is replaced and the link stays a link.
     const QFileInfo given(path);
     const QString resolved = given.isSymLink() ? given.canonicalFilePath() : QString();
@@ -107,14 +107,50 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        ok = false;
-        error = errno;
-    }
     if (!ok) {
         ::unlink(temp.constData());
         fail(path, error);
     }
+    return PreparedFile(path, temp, target);
+}
+
+PreparedFile::PreparedFile(PreparedFile&& other) noexcept
+    : path_(std::move(other.path_)), temp_(std::move(other.temp_)), target_(std::move(other.target_)) {
+    other.temp_.clear();
+}
+
+PreparedFile& PreparedFile::operator=(PreparedFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        path_ = std::move(other.path_);
+        temp_ = std::move(other.temp_);
+        target_ = std::move(other.target_);
+        other.temp_.clear();
+    }
+    return *this;
+}
+
+PreparedFile::~PreparedFile() {
+    discard();
+}
+
+void PreparedFile::discard() {
+    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+    temp_.clear();
+}
+
+void PreparedFile::commit() {
+    if (temp_.isEmpty()) return;
+    if (::rename(temp_.constData(), target_.constData()) != 0) {
+        const int error = errno;
+        discard();
+        fail(path_, error);
+    }
+    temp_.clear();
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    prepareFile(path, bytes).commit();
 }
 
 }  // namespace vm

@@ -14,6 +14,35 @@ namespace vm {
 //   Cannot create file "<path>". <reason>
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// A file written whole and flushed to the disk under a temporary name beside its target, not
+// yet in place: commit() renames it over the target, and a file never committed is removed.
+class PreparedFile {
+public:
+    PreparedFile() = default;
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+    PreparedFile(PreparedFile&& other) noexcept;
+    PreparedFile& operator=(PreparedFile&& other) noexcept;
+    ~PreparedFile();
+
+    // Throws vm::Error as writeFileAtomically does when the rename fails, the target untouched.
+    void commit();
+
+private:
+    friend PreparedFile prepareFile(const QString& path, const QByteArray& bytes);
+    PreparedFile(QString path, QByteArray temp, QByteArray target)
+        : path_(std::move(path)), temp_(std::move(temp)), target_(std::move(target)) {}
+    void discard();
+
+    QString path_;
+    QByteArray temp_;  // empty once committed or removed
+    QByteArray target_;
+};
+
+// The first part of writeFileAtomically: all but the rename, with the same checks and errors.
+// What must succeed before the file may replace its target can go on meanwhile.
+PreparedFile prepareFile(const QString& path, const QByteArray& bytes);
+
 // Nothing when writeFileAtomically may create files in folder, else why not, by the same rule
 // it follows.
 std::optional<QString> folderWriteRefusal(const QString& folder);

@@ -36,11 +36,24 @@ int sizeOf(int value) {
     return std::bit_width(static_cast<unsigned>(std::abs(value)));
 }
 
-// Copies coded data from offset to its end, byte-aligned there, after what out has written.
-void copyData(QByteArrayView data, qsizetype offset, BitWriter& out) {
+// Copies the coded bits from `from` up to `to` (to the end of the data where there is no `to`),
+// counted as BitReader::position counts them, after what out has written.
+void copyBits(QByteArrayView data, qint64 from, std::optional<qint64> to, BitWriter& out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    while (offset < data.size()) {
-        if (data.size() - offset >= 8) {
+    qsizetype offset = dataOffset(data, from / 8);
+    const qsizetype end = to ? dataOffset(data, *to / 8) : data.size();
+    const int tail = to ? static_cast<int>(*to % 8) : 0;
+    if (const int used = static_cast<int>(from % 8); used > 0 && offset < data.size()) {
+        const unsigned byte = bytes[offset];
+        if (offset == end) {  // from and to lie in one byte
+            if (tail > used) out.put(byte >> (8 - tail), tail - used);
+            return;
+        }
+        out.put(byte, 8 - used);
+        offset += byte == 0xFF ? 2 : 1;
+    }
+    while (offset < end) {
+        if (end - offset >= 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes + offset, sizeof word);
             if (!hasByteFF(word)) {
@@ -53,6 +66,7 @@ void copyData(QByteArrayView data, qsizetype offset, BitWriter& out) {
         out.put(byte, 8);
         offset += byte == 0xFF ? 2 : 1;
     }
+    if (tail > 0 && end < data.size()) out.put(bytes[end] >> (8 - tail), tail);
 }
 
 void appendMarker(QByteArray& out, int code, QByteArrayView payload) {
@@ -291,8 +305,15 @@ QByteArray ScanSplice::rowsFile() const {
     {
         BitWriter bits(out);
         DcValues dc{};
-        for (int m = firstRow_ * scan_.mcuColumns; m < endRow_ * scan_.mcuColumns; ++m)
+        const int first = firstRow_ * scan_.mcuColumns, end = endRow_ * scan_.mcuColumns;
+        // The first MCU's DC values are differences from zero here; the rest is as it stands,
+        // but where restart markers would have to be numbered anew.
+        const int copyFrom = starts_.empty() || first == end ? end : first + 1;
+        for (int m = first; m < copyFrom; ++m)
             if (!encodeMcu(bits, dc, blocksOf(m))) return {};
+        if (copyFrom < end)
+            copyBits(scan_.data, starts_[static_cast<std::size_t>(copyFrom - mcuBegin_)].position,
+                     starts_[static_cast<std::size_t>(end - mcuBegin_)].position, bits);
         bits.padToByte();
     }
     return out.append("\xFF\xD9", 2);
@@ -349,14 +370,7 @@ bool ScanSplice::writeSpliced(QByteArray& out) const {
         if (next >= mcuEnd_ || !encodeMcu(bits, dc, blocksOf(next))) return false;
         ++next;
     }
-    const qint64 rest = starts_[static_cast<std::size_t>(next - mcuBegin_)].position;
-    qsizetype offset = dataOffset(data, rest / 8);
-    if (const int used = static_cast<int>(rest % 8); used > 0 && offset < data.size()) {
-        const auto byte = static_cast<unsigned char>(data[offset]);
-        bits.put(byte, 8 - used);
-        offset += byte == 0xFF ? 2 : 1;
-    }
-    copyData(data, offset, bits);
+    copyBits(data, starts_[static_cast<std::size_t>(next - mcuBegin_)].position, std::nullopt, bits);
     bits.padToByte();
     return true;
 }

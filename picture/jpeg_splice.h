@@ -64,7 +64,7 @@ private:
     // where both fit: their length, how far it takes the block (a run and its coefficient, 16
     // zeros, or the end of the block) and whether it places a coefficient; 0 where they do not
     // fit. Skipping a block then takes a lookup a coefficient.
-    static constexpr int kSkipBits = 11;
+    static constexpr int kSkipBits = 14;
     using SkipTable = std::array<quint16, 1 << kSkipBits>;
     static SkipTable skipTable(const HuffmanCodes& codes);
     bool skipAc(BitReader& bits, const SkipTable& skip, const HuffmanTable& table) const;

@@ -19,6 +19,7 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <future>
 #include <new>
 
 namespace vm {
@@ -204,7 +205,11 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             stamped.encodedWhole = message::encodedWhole(output, message::kOutOfMemory);
         }
     }
+    std::future<PreparedFile> prepared;
     if (!bytes.isEmpty()) {
+        // The file goes to the disk while the picture decodes for the window; it takes its
+        // place only once that has succeeded.
+        prepared = std::async(std::launch::async, [&output, &bytes] { return prepareFile(output, bytes); });
         stamped.picture =
             picture.decoding ? fromSource([&] { return picture.decoding->finish(); }) : sourceShown(picture, stamped);
     } else {
@@ -240,7 +245,10 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             });
         }
     }
-    writeFileAtomically(output, bytes);
+    if (prepared.valid())
+        prepared.get().commit();
+    else
+        writeFileAtomically(output, bytes);
     if (recipe.keepFileTime) stamped.remark = copyFileTime(picture.path, output);
     return stamped;
 }

@@ -40,6 +40,23 @@ TEST_F(AtomicFile, CreatesAndReplacesTheFileWithoutLeavingAnythingElse) {
     EXPECT_EQ(contents(), QStringList{"settings.ini"});
 }
 
+// A prepared file takes its target's place only when committed; one let go is removed.
+TEST_F(AtomicFile, APreparedFileReplacesTheTargetOnlyWhenCommitted) {
+    const QString path = pathOf("photo.jpg");
+    writeBytes(path, "good");
+    {
+        PreparedFile dropped = prepareFile(path, "abandoned");
+        PreparedFile moved = std::move(dropped);
+        EXPECT_EQ(readBytes(path), "good");
+    }
+    EXPECT_EQ(readBytes(path), "good");
+    EXPECT_EQ(contents(), QStringList{"photo.jpg"});
+    PreparedFile kept = prepareFile(path, "new");
+    kept.commit();
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(contents(), QStringList{"photo.jpg"});
+}
+
 TEST_F(AtomicFile, ReplacedFileKeepsItsPermissions) {
     const QString path = pathOf("list.txt");
     writeBytes(path, "old");

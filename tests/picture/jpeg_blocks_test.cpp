@@ -182,9 +182,13 @@ TEST(JpegBlocks, BaselineDataIsCopiedAroundTheDrawing) {
         if (arguments.contains(u"-restart")) {
             EXPECT_GT(commonSuffix(before, after), before.size() * 11 / 32);
         }
-        const QImage decoded = decodeJpeg(output);
-        EXPECT_EQ(differencesOutside(decoded, decodeJpeg(source), mcusAround(drawn, {16, 16})), 0);
+        const QImage decoded = decodeJpeg(output), sourcePixels = decodeJpeg(source);
+        EXPECT_EQ(differencesOutside(decoded, sourcePixels, mcusAround(drawn, {16, 16})), 0);
         EXPECT_GT(qGray(decoded.pixel(drawn.center())), qGray(picture.pixel(drawn.center())));
+        // The MCUs coded again are those of every block coded again: a progressive file of the
+        // same picture has the same blocks, and its rows are decoded straight from it.
+        const QByteArray progressiveSource = cjpeg(picture, arguments + QStringList{"-progressive"});
+        EXPECT_EQ(decoded, decodeJpeg(restampJpegBlocks(progressiveSource, drawn.top(), drawn.bottom() + 1, lighten)));
     }
 }
 
