@@ -135,12 +135,17 @@ OpenedPicture openPicture(const QString& source, bool upright, const Preview* sh
 
 // The source picture of a JPEG whose blocks were kept, for the window, decoded only as far as
 // it shows it: the part in view, when the picture's opener asked for no more.
-DecodedPicture sourceShown(const OpenedPicture& picture, StampedPicture& stamped) {
-    if (!picture.partInView) return fromSource([&] { return decodeUprightJpeg(picture.jpegBytes, 1); });
+struct ShownSource {
+    DecodedPicture picture;
+    QSize partOf;  // empty for the whole picture
+    QPoint partOrigin;
+};
+
+ShownSource sourceShown(const OpenedPicture& picture) {
+    if (!picture.partInView) return {fromSource([&] { return decodeUprightJpeg(picture.jpegBytes, 1); }), {}, {}};
     const QSize size = fromSource([&] { return jpegPictureSize(picture.jpegBytes); });
-    stamped.partOf = size;
-    stamped.partOrigin = (*picture.partInView & QRect(QPoint(), size)).topLeft();
-    return DecodedPicture(fromSource([&] { return decodeJpegPart(picture.jpegBytes, *picture.partInView); }), false);
+    return {DecodedPicture(fromSource([&] { return decodeJpegPart(picture.jpegBytes, *picture.partInView); }), false),
+            size, (*picture.partInView & QRect(QPoint(), size)).topLeft()};
 }
 
 // The output's name; a level that is not a whole number fails here, before any file is touched.
@@ -194,6 +199,11 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     const StampBacking backing = recipe.look.backing;
 
     QByteArray bytes;
+    // The part of a picture whose blocks are kept that the window shows decodes on the other
+    // core meanwhile.
+    std::future<ShownSource> shownEarly;
+    if (jpeg && recipe.lossless && !picture.decoding && picture.partInView && !picture.jpegBytes.isEmpty())
+        shownEarly = std::async(std::launch::async, [&picture] { return sourceShown(picture); });
     if (jpeg && recipe.lossless) {
         try {
             bytes = keptBlocksBytes(picture, recipe, stamped);
@@ -210,9 +220,17 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         // The file goes to the disk while the picture decodes for the window; it takes its
         // place only once that has succeeded.
         prepared = std::async(std::launch::async, [&output, &bytes] { return prepareFile(output, bytes); });
-        stamped.picture =
-            picture.decoding ? fromSource([&] { return picture.decoding->finish(); }) : sourceShown(picture, stamped);
+        if (picture.decoding) {
+            stamped.picture = fromSource([&] { return picture.decoding->finish(); });
+        } else {
+            ShownSource shown = shownEarly.valid() ? shownEarly.get() : sourceShown(picture);
+            stamped.picture = std::move(shown.picture);
+            stamped.partOf = shown.partOf;
+            stamped.partOrigin = shown.partOrigin;
+        }
     } else {
+        // Encoded whole: the part shown is that of the picture decoded for the encoder.
+        if (shownEarly.valid()) shownEarly.wait();
         if (!picture.decoding)
             picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
         DecodingPicture& decoding = *picture.decoding;
