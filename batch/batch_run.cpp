@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <future>
 
 namespace vm {
 
@@ -185,7 +186,23 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
                     // Told when its turn comes.
                 }
             };
+            // A picture whose blocks are kept leaves the other core idle: the next one is read
+            // and its rows found meanwhile.
+            std::future<std::optional<OpenedPicture>> keptNext;
+            if (recipe.lossless && !nextPath.isEmpty()) {
+                keptNext = std::async(std::launch::async, [&nextPath, upright = recipe.upright] {
+                    try {
+                        return std::optional<OpenedPicture>(openForKeptBlocks(nextPath, upright));
+                    } catch (const std::exception&) {
+                        return std::optional<OpenedPicture>();  // told when its turn comes
+                    }
+                });
+            }
             d.stamped = stampPicture(std::move(opened), recipe, output, OutputKind::Jpeg, openNext);
+            if (keptNext.valid()) {
+                std::optional<OpenedPicture> next = keptNext.get();
+                if (!d.ahead) d.ahead = std::move(next);
+            }
             return d;
         });
         ahead_ = std::move(done.ahead);

@@ -28,9 +28,10 @@ inline bool hasByteFF(std::uint64_t word) {
 // byte after 0xFF is dropped, and a marker or the end of the file ends the data.
 class BitReader {
 public:
-    // Reads data from its byte start on.
-    explicit BitReader(QByteArrayView data, qsizetype start = 0)
-        : p_(reinterpret_cast<const unsigned char*>(data.data())), size_(data.size()), pos_(start) {}
+    // Reads data from its byte start on; position() counts from the data's first byte, before
+    // which stand `before` bytes without their stuffed ones.
+    explicit BitReader(QByteArrayView data, qsizetype start = 0, qint64 before = 0)
+        : p_(reinterpret_cast<const unsigned char*>(data.data())), size_(data.size()), pos_(start), pulled_(before) {}
 
     // Reads on until more than 56 bits are there, or the data ends.
     void refill() {
@@ -108,7 +109,7 @@ private:
     const unsigned char* p_;
     qsizetype size_;
     qsizetype pos_ = 0;
-    qint64 pulled_ = 0;         // the bytes taken into the buffer, stuffed ones not counted
+    qint64 pulled_;             // the bytes taken into the buffer, stuffed ones not counted
     std::uint64_t buffer_ = 0;  // the bits not yet used, first at the top
     int count_ = 0;
 };

@@ -306,7 +306,8 @@ JfifFields jfifOf(const jpeg_decompress_struct& c) {
 // Keeps the blocks of a baseline picture without decoding or coding again the rest of it (see
 // ScanSplice); nothing where that cannot be done, and the blocks must be kept the long way.
 std::optional<QByteArray> splicedBlocks(const BaselineScan& scan, const JfifFields& jfif, int top, int bottom,
-                                        const BandPainter& paint, const QList<JpegMarker>& markers) {
+                                        const BandPainter& paint, const QList<JpegMarker>& markers,
+                                        const ScanRowIndex* index) {
     ScanSplice splice(scan);
     top = std::max(top, 0);
     bottom = std::min(bottom, scan.height);
@@ -321,7 +322,7 @@ std::optional<QByteArray> splicedBlocks(const BaselineScan& scan, const JfifFiel
     // The rows read reach an MCU row past the band on each side, which the chroma of its edge
     // rows is smoothed with when decoded.
     const int firstRow = std::max(topRow - 1, 0), endRow = std::min(bottomRow + 1, scan.mcuRows);
-    if (!splice.readRows(firstRow, endRow)) return std::nullopt;
+    if (!splice.readRows(firstRow, endRow, index)) return std::nullopt;
     const QByteArray rowsFile = splice.rowsFile();
     if (rowsFile.isEmpty()) return std::nullopt;
     const int rowsTop = firstRow * scan.mcuHeight;
@@ -410,7 +411,7 @@ QByteArray recodedBlocks(const QByteArray& fileBytes, int top, int bottom, const
 }  // namespace
 
 QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
-                             const QList<JpegMarker>& markers) {
+                             const QList<JpegMarker>& markers, const ScanRowIndex* rows) {
     bool progressive = true;
     JfifFields jfif;
     {
@@ -433,11 +434,17 @@ QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, c
     // Most cameras write pictures that take the short way.
     if (!progressive) {
         if (const std::optional<BaselineScan> scan = readBaselineScan(fileBytes)) {
-            if (std::optional<QByteArray> spliced = splicedBlocks(*scan, jfif, top, bottom, paint, markers))
+            if (std::optional<QByteArray> spliced = splicedBlocks(*scan, jfif, top, bottom, paint, markers, rows))
                 return *std::move(spliced);
         }
     }
     return recodedBlocks(fileBytes, top, bottom, paint, markers);
+}
+
+std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes) {
+    const std::optional<BaselineScan> scan = readBaselineScan(fileBytes);
+    if (!scan) return std::nullopt;
+    return ScanSplice(*scan).indexRows();
 }
 
 }  // namespace vm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/jpeg_metadata.h"
+#include "picture/jpeg_splice.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -33,7 +34,13 @@ using BandPainter = std::function<void(QImage& rows, int top)>;
 // be kept (message::kBlocksArithmetic, kBlocksColourSpace, the decoder's refusal, kOutOfMemory,
 // or kBlocksNotWritable with libjpeg's words); the picture must then be encoded whole. Nothing
 // leaks on any path.
+//
+// rows, when given, says where the MCU rows of fileBytes start (see indexJpegRows).
 QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
-                             const QList<JpegMarker>& markers = {});
+                             const QList<JpegMarker>& markers = {}, const ScanRowIndex* rows = nullptr);
+
+// Where the MCU rows of a JPEG held in memory start, for restampJpegBlocks: nothing for a file
+// whose blocks it would not copy so, or which needs no index, having restart markers.
+std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes);
 
 }  // namespace vm

@@ -232,7 +232,21 @@ bool ScanSplice::findIntervals() {
     return static_cast<qint64>(intervals_.size()) == count;
 }
 
-bool ScanSplice::readRows(int first, int end) {
+std::optional<ScanRowIndex> ScanSplice::indexRows() const {
+    if (!usable_ || scan_.restartInterval > 0) return std::nullopt;
+    ScanRowIndex index;
+    index.reserve(static_cast<std::size_t>(scan_.mcuRows));
+    BitReader bits(scan_.data);
+    DcValues dc{};
+    for (int row = 0; row < scan_.mcuRows; ++row) {
+        index.push_back({bits.position(), dc});
+        for (int m = 0; m < scan_.mcuColumns; ++m)
+            if (!decodeMcu(bits, dc, nullptr)) return std::nullopt;
+    }
+    return index;
+}
+
+bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
     if (!usable_) return false;
     firstRow_ = std::clamp(first, 0, scan_.mcuRows);
     endRow_ = std::clamp(end, firstRow_, scan_.mcuRows);
@@ -262,8 +276,15 @@ bool ScanSplice::readRows(int first, int end) {
         return true;
     }
     BitReader bits(scan_.data);
-    for (int m = 0; m < mcuBegin_; ++m)
-        if (!decodeMcu(bits, dc, nullptr)) return false;
+    if (index && index->size() == static_cast<std::size_t>(scan_.mcuRows) && firstRow_ < scan_.mcuRows) {
+        const ScanPlace& start = (*index)[static_cast<std::size_t>(firstRow_)];
+        bits = BitReader(scan_.data, dataOffset(scan_.data, start.position / 8), start.position / 8);
+        if (!bits.skipMany(static_cast<int>(start.position % 8))) return false;
+        dc = start.dc;
+    } else {
+        for (int m = 0; m < mcuBegin_; ++m)
+            if (!decodeMcu(bits, dc, nullptr)) return false;
+    }
     starts_.reserve(read + 1);
     for (int m = mcuBegin_; m < mcuEnd_; ++m) {
         starts_.push_back({bits.position(), dc});

@@ -17,6 +17,17 @@ namespace vm {
 // A block of quantized coefficients in natural order, as libjpeg keeps blocks and tables.
 using CoefficientBlock = std::array<qint16, 64>;
 
+// Where an MCU's codes start in a scan's data without restart intervals (see
+// BitReader::position) and the DC value of each component before it.
+struct ScanPlace {
+    qint64 position = 0;
+    std::array<int, 4> dc{};
+};
+
+// Where each MCU row of a scan starts: the parse a picture's blocks would otherwise need before
+// its stamp's rows, done once, perhaps on another core while the picture before it is stamped.
+using ScanRowIndex = std::vector<ScanPlace>;
+
 // The fields of the JFIF marker an output starts with.
 struct JfifFields {
     int majorVersion = 1;
@@ -40,9 +51,13 @@ public:
     // Whether the scan's Huffman tables are ones a decoder takes.
     bool usable() const { return usable_; }
     // Reads the blocks of MCU rows first to end - 1 (in a file with restart intervals, of
-    // every interval they reach into). False where the data does not hold every code of them as
-    // a decoder reads it, or holds DC values no 8-bit picture has.
-    bool readRows(int first, int end);
+    // every interval they reach into), from where index, when given, says they start. False
+    // where the data does not hold every code of them as a decoder reads it, or holds DC values
+    // no 8-bit picture has.
+    bool readRows(int first, int end, const ScanRowIndex* index = nullptr);
+    // Where each MCU row starts, parsing the whole scan; nothing for a scan with restart
+    // intervals, which need none, or whose data does not hold every code.
+    std::optional<ScanRowIndex> indexRows() const;
     // The blocks of an MCU of the rows read, in the order the MCU codes them: for each
     // component of the scan, its v rows of h blocks. The MCU is coded again in the output.
     CoefficientBlock* changeMcu(int mcu);
@@ -55,10 +70,7 @@ public:
 
 private:
     using DcValues = std::array<int, 4>;
-    struct McuStart {
-        qint64 position = 0;  // see BitReader::position
-        DcValues dc{};
-    };
+    using McuStart = ScanPlace;
 
     // For each pattern of the next kSkipBits bits of an AC code and the bits of its value,
     // where both fit: their length, how far it takes the block (a run and its coefficient, 16

@@ -97,7 +97,7 @@ QByteArray keptBlocksBytes(const OpenedPicture& picture, const StampRecipe& reci
             drawStampText(painter, QPoint(stamped.place.x(), stamped.place.y() - top), stamped.text, layout.font,
                           recipe.look.backing);
         },
-        markers);
+        markers, picture.rowIndex ? &*picture.rowIndex : nullptr);
 }
 
 }  // namespace
@@ -165,6 +165,12 @@ OpenedPicture openPicture(const QString& source, bool upright) {
 
 OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown) {
     return openPicture(source, upright, &shown);
+}
+
+OpenedPicture openForKeptBlocks(const QString& source, bool upright) {
+    OpenedPicture opened = openPicture(source, upright, nullptr, false);
+    if (!opened.jpegBytes.isEmpty() && opened.orientation == 1) opened.rowIndex = indexJpegRows(opened.jpegBytes);
+    return opened;
 }
 
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,

@@ -4,6 +4,7 @@
 #include "picture/decoded_picture.h"
 #include "picture/decoding_picture.h"
 #include "picture/jpeg_metadata.h"
+#include "picture/jpeg_splice.h"
 #include "picture/picture_loader.h"
 #include "stamp/preview.h"
 #include "stamp/stamp_recipe.h"
@@ -68,10 +69,15 @@ struct OpenedPicture {
     PictureFile file;
     // The part of the picture that the window will show, when only that is needed back.
     std::optional<QRect> partInView;
+    // Where the MCU rows of jpegBytes start, when found before the picture's turn.
+    std::optional<ScanRowIndex> rowIndex;
 };
 
 // Throws PictureUnreadable as stampPicture does.
 OpenedPicture openPicture(const QString& source, bool upright);
+// The same for a picture whose blocks are to be kept: a JPEG is not decoded, and its MCU rows
+// are found, so that its turn costs no more than its stamp's rows.
+OpenedPicture openForKeptBlocks(const QString& source, bool upright);
 // The same, with the pixels the preview shows when it was loaded from this very file, holding
 // the same bytes, turned the same way: saving the picture in view then decodes nothing again.
 OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown);

@@ -192,6 +192,25 @@ TEST(JpegBlocks, BaselineDataIsCopiedAroundTheDrawing) {
     }
 }
 
+// Where the rows start, found beforehand, spares the parse and changes nothing in the output;
+// a file with restart markers or progressive coding needs no such index.
+TEST(JpegBlocks, RowsFoundBeforehandGiveTheSameFile) {
+    const QImage picture = detailed(61, 300);
+    const QRect drawn(20, 200, 12, 7);
+    for (const QStringList& arguments : {QStringList{"-quality", "85"}, QStringList{"-quality", "90", "-optimize"},
+                                         QStringList{"-grayscale"}, QStringList{"-sample", "2x1"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QByteArray source = cjpeg(picture, arguments);
+        const std::optional<ScanRowIndex> rows = indexJpegRows(source);
+        ASSERT_TRUE(rows.has_value());
+        const BandPainter paint = fill(drawn, Qt::black);
+        EXPECT_EQ(restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint, {}, &*rows),
+                  restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint));
+    }
+    EXPECT_FALSE(indexJpegRows(cjpeg(picture, {"-restart", "1"})).has_value());
+    EXPECT_FALSE(indexJpegRows(cjpeg(picture, {"-progressive"})).has_value());
+}
+
 // A drawing that changes no pixel, or one off the picture, leaves every block as it was.
 TEST(JpegBlocks, NothingDrawnKeepsThePictureWhole) {
     const QByteArray source = cjpeg(detailed(61, 45), {"-quality", "85"});
