@@ -79,6 +79,7 @@ void BatchRun::startBatch() {
 
     stopRequested_ = false;
     exiting_ = false;
+    keptRowsFrom_.reset();
     next_ = 0;
     setRunning(true);
     clock_.start();
@@ -190,13 +191,14 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
             // and its rows found meanwhile.
             std::future<std::optional<OpenedPicture>> keptNext;
             if (recipe.lossless && !nextPath.isEmpty()) {
-                keptNext = std::async(std::launch::async, [&nextPath, upright = recipe.upright] {
-                    try {
-                        return std::optional<OpenedPicture>(openForKeptBlocks(nextPath, upright));
-                    } catch (const std::exception&) {
-                        return std::optional<OpenedPicture>();  // told when its turn comes
-                    }
-                });
+                keptNext = std::async(
+                    std::launch::async, [&nextPath, upright = recipe.upright, rowsFrom = keptRowsFrom_.value_or(0.0)] {
+                        try {
+                            return std::optional<OpenedPicture>(openForKeptBlocks(nextPath, upright, rowsFrom));
+                        } catch (const std::exception&) {
+                            return std::optional<OpenedPicture>();  // told when its turn comes
+                        }
+                    });
             }
             d.stamped = stampPicture(std::move(opened), recipe, output, OutputKind::Jpeg, openNext);
             if (keptNext.valid()) {
@@ -206,6 +208,7 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
             return d;
         });
         ahead_ = std::move(done.ahead);
+        keptRowsFrom_ = done.stamped.keptRowsFrom;
         if (done.stamped.partOf.isEmpty())
             ws_.preview.show(std::move(done.stamped.picture));
         else

@@ -71,6 +71,8 @@ private:
     int next_ = 0;
     OverwriteGuard guard_;
     std::optional<OpenedPicture> ahead_;  // the next picture, opened while the last one encoded
+    // Where the last picture whose blocks were kept was drawn on, as a share of its height.
+    std::optional<double> keptRowsFrom_;
     QElapsedTimer clock_;
 };
 

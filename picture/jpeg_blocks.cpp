@@ -441,10 +441,10 @@ QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, c
     return recodedBlocks(fileBytes, top, bottom, paint, markers);
 }
 
-std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes) {
+std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until) {
     const std::optional<BaselineScan> scan = readBaselineScan(fileBytes);
     if (!scan) return std::nullopt;
-    return ScanSplice(*scan).indexRows();
+    return ScanSplice(*scan).indexRows(static_cast<int>(std::clamp(until, 0.0, 1.0) * scan->mcuRows));
 }
 
 }  // namespace vm

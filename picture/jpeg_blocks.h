@@ -39,8 +39,9 @@ using BandPainter = std::function<void(QImage& rows, int top)>;
 QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
                              const QList<JpegMarker>& markers = {}, const ScanRowIndex* rows = nullptr);
 
-// Where the MCU rows of a JPEG held in memory start, for restampJpegBlocks: nothing for a file
-// whose blocks it would not copy so, or which needs no index, having restart markers.
-std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes);
+// Where the MCU rows of a JPEG held in memory start, for restampJpegBlocks, down to the row at
+// `until` of its height: nothing for a file whose blocks it would not copy so, or which needs
+// no index, having restart markers.
+std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until = 1.0);
 
 }  // namespace vm

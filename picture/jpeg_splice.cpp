@@ -232,18 +232,19 @@ bool ScanSplice::findIntervals() {
     return static_cast<qint64>(intervals_.size()) == count;
 }
 
-std::optional<ScanRowIndex> ScanSplice::indexRows() const {
+std::optional<ScanRowIndex> ScanSplice::indexRows(int last) const {
     if (!usable_ || scan_.restartInterval > 0) return std::nullopt;
+    last = std::clamp(last, 0, scan_.mcuRows - 1);
     ScanRowIndex index;
-    index.reserve(static_cast<std::size_t>(scan_.mcuRows));
+    index.reserve(static_cast<std::size_t>(last + 1));
     BitReader bits(scan_.data);
     DcValues dc{};
-    for (int row = 0; row < scan_.mcuRows; ++row) {
+    for (int row = 0;; ++row) {
         index.push_back({bits.position(), dc});
+        if (row == last) return index;
         for (int m = 0; m < scan_.mcuColumns; ++m)
             if (!decodeMcu(bits, dc, nullptr)) return std::nullopt;
     }
-    return index;
 }
 
 bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
@@ -276,15 +277,17 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
         return true;
     }
     BitReader bits(scan_.data);
-    if (index && index->size() == static_cast<std::size_t>(scan_.mcuRows) && firstRow_ < scan_.mcuRows) {
-        const ScanPlace& start = (*index)[static_cast<std::size_t>(firstRow_)];
+    // The parse starts at the last row found beforehand that is not past the first one read.
+    int from = 0;
+    if (index && !index->empty() && index->size() <= static_cast<std::size_t>(scan_.mcuRows)) {
+        from = std::min(firstRow_, static_cast<int>(index->size()) - 1);
+        const ScanPlace& start = (*index)[static_cast<std::size_t>(from)];
         bits = BitReader(scan_.data, dataOffset(scan_.data, start.position / 8), start.position / 8);
         if (!bits.skipMany(static_cast<int>(start.position % 8))) return false;
         dc = start.dc;
-    } else {
-        for (int m = 0; m < mcuBegin_; ++m)
-            if (!decodeMcu(bits, dc, nullptr)) return false;
     }
+    for (int m = from * columns; m < mcuBegin_; ++m)
+        if (!decodeMcu(bits, dc, nullptr)) return false;
     starts_.reserve(read + 1);
     for (int m = mcuBegin_; m < mcuEnd_; ++m) {
         starts_.push_back({bits.position(), dc});

@@ -24,8 +24,9 @@ struct ScanPlace {
     std::array<int, 4> dc{};
 };
 
-// Where each MCU row of a scan starts: the parse a picture's blocks would otherwise need before
-// its stamp's rows, done once, perhaps on another core while the picture before it is stamped.
+// Where each MCU row of a scan starts, from the first on: the parse a picture's blocks would
+// otherwise need before its stamp's rows, done beforehand, perhaps on another core while the
+// picture before it is stamped.
 using ScanRowIndex = std::vector<ScanPlace>;
 
 // The fields of the JFIF marker an output starts with.
@@ -55,9 +56,9 @@ public:
     // where the data does not hold every code of them as a decoder reads it, or holds DC values
     // no 8-bit picture has.
     bool readRows(int first, int end, const ScanRowIndex* index = nullptr);
-    // Where each MCU row starts, parsing the whole scan; nothing for a scan with restart
-    // intervals, which need none, or whose data does not hold every code.
-    std::optional<ScanRowIndex> indexRows() const;
+    // Where each MCU row starts, down to row last, parsing the scan that far; nothing for a scan
+    // with restart intervals, which need none, or whose data does not hold the codes.
+    std::optional<ScanRowIndex> indexRows(int last) const;
     // The blocks of an MCU of the rows read, in the order the MCU codes them: for each
     // component of the scan, its v rows of h blocks. The MCU is coded again in the output.
     CoefficientBlock* changeMcu(int mcu);

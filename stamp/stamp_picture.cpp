@@ -89,6 +89,7 @@ QByteArray keptBlocksBytes(const OpenedPicture& picture, const StampRecipe& reci
     const StampLayout layout = layOutStamp(recipe, stamped.text, size);
     stamped.place = layout.place;
     const StampRows rows = stampRows(size.height(), stamped.text, layout.font.font, stamped.place, recipe.look.backing);
+    stamped.keptRowsFrom = static_cast<double>(std::max(rows.top, 0)) / size.height();
     const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(picture.metadata, false) : QList<JpegMarker>{};
     return restampJpegBlocks(
         picture.jpegBytes, rows.top, rows.bottom,
@@ -167,9 +168,10 @@ OpenedPicture openPicture(const QString& source, bool upright, const Preview& sh
     return openPicture(source, upright, &shown);
 }
 
-OpenedPicture openForKeptBlocks(const QString& source, bool upright) {
+OpenedPicture openForKeptBlocks(const QString& source, bool upright, double rowsFrom) {
     OpenedPicture opened = openPicture(source, upright, nullptr, false);
-    if (!opened.jpegBytes.isEmpty() && opened.orientation == 1) opened.rowIndex = indexJpegRows(opened.jpegBytes);
+    if (!opened.jpegBytes.isEmpty() && opened.orientation == 1)
+        opened.rowIndex = indexJpegRows(opened.jpegBytes, rowsFrom);
     return opened;
 }
 

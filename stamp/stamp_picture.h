@@ -47,6 +47,9 @@ struct StampedPicture {
     // Empty, or why a JPEG output that was to keep its source's blocks was encoded whole
     // instead (message::encodedWhole), for the status bar.
     QString encodedWhole;
+    // Where the rows drawn on began, as a share of the picture's height, when its blocks were
+    // kept: how far the next picture's rows are worth finding beforehand.
+    std::optional<double> keptRowsFrom;
 };
 
 // The source picture cannot be read; nothing was written.
@@ -75,9 +78,10 @@ struct OpenedPicture {
 
 // Throws PictureUnreadable as stampPicture does.
 OpenedPicture openPicture(const QString& source, bool upright);
-// The same for a picture whose blocks are to be kept: a JPEG is not decoded, and its MCU rows
-// are found, so that its turn costs no more than its stamp's rows.
-OpenedPicture openForKeptBlocks(const QString& source, bool upright);
+// The same for a picture whose blocks are to be kept: a JPEG is not decoded, and where its MCU
+// rows start is found down to rowsFrom (a share of its height, see keptRowsFrom), so that its
+// turn parses no more than its stamp's rows.
+OpenedPicture openForKeptBlocks(const QString& source, bool upright, double rowsFrom);
 // The same, with the pixels the preview shows when it was loaded from this very file, holding
 // the same bytes, turned the same way: saving the picture in view then decodes nothing again.
 OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown);

@@ -201,11 +201,14 @@ TEST(JpegBlocks, RowsFoundBeforehandGiveTheSameFile) {
                                          QStringList{"-grayscale"}, QStringList{"-sample", "2x1"}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const QByteArray source = cjpeg(picture, arguments);
-        const std::optional<ScanRowIndex> rows = indexJpegRows(source);
-        ASSERT_TRUE(rows.has_value());
         const BandPainter paint = fill(drawn, Qt::black);
-        EXPECT_EQ(restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint, {}, &*rows),
-                  restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint));
+        const QByteArray expected = restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint);
+        // Found only part of the way down, or past the drawing.
+        for (const double until : {0.3, 1.0}) {
+            const std::optional<ScanRowIndex> rows = indexJpegRows(source, until);
+            ASSERT_TRUE(rows.has_value());
+            EXPECT_EQ(restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint, {}, &*rows), expected);
+        }
     }
     EXPECT_FALSE(indexJpegRows(cjpeg(picture, {"-restart", "1"})).has_value());
     EXPECT_FALSE(indexJpegRows(cjpeg(picture, {"-progressive"})).has_value());
