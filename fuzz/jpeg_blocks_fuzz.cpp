@@ -1,7 +1,8 @@
 // libFuzzer target for writing a JPEG again with only the blocks under a drawing encoded anew,
 // as the program does for a JPEG whose blocks are kept: whatever the bytes, either the blocks
 // are refused with a reason (and the program then encodes the picture whole), or the output is
-// a JPEG of the same size that decodes to the source's pixels away from the drawing.
+// a JPEG of the same size that decodes to the source's pixels away from the drawing, and the same
+// JPEG when where its rows start was found beforehand.
 // Build and run with the others (see fuzz/run.sh), or alone:
 //   bash fuzz/run.sh --only=jpeg_blocks --seconds=600
 //   build-fuzz/fuzz/jpeg_blocks_fuzz -rss_limit_mb=6144 build-fuzz/corpus/jpeg_blocks fuzz/seeds/jpeg
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -64,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vm::Error& e) {
         if (e.message().isEmpty()) vm::fuzz::fail("refused without a reason");
         return 0;
+    }
+    // Where the rows start, found beforehand part of the way down, changes nothing.
+    if (const std::optional<vm::ScanRowIndex> rows = vm::indexJpegRows(bytes, 0.5)) {
+        const QByteArray again = vm::restampJpegBlocks(
+            bytes, drawn.top(), drawn.bottom() + 1,
+            [drawn](QImage& band, int top) { QPainter(&band).fillRect(drawn.translated(0, -top), Qt::black); }, {},
+            &*rows);
+        if (again != output) vm::fuzz::fail("rows found beforehand changed the output");
     }
     // The program writes nothing from a source the decoder refuses: only a safe run matters.
     if (!readable) return 0;

@@ -207,11 +207,6 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     const StampBacking backing = recipe.look.backing;
 
     QByteArray bytes;
-    // The part of a picture whose blocks are kept that the window shows decodes on the other
-    // core meanwhile.
-    std::future<ShownSource> shownEarly;
-    if (jpeg && recipe.lossless && !picture.decoding && picture.partInView && !picture.jpegBytes.isEmpty())
-        shownEarly = std::async(std::launch::async, [&picture] { return sourceShown(picture); });
     if (jpeg && recipe.lossless) {
         try {
             bytes = keptBlocksBytes(picture, recipe, stamped);
@@ -231,14 +226,12 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         if (picture.decoding) {
             stamped.picture = fromSource([&] { return picture.decoding->finish(); });
         } else {
-            ShownSource shown = shownEarly.valid() ? shownEarly.get() : sourceShown(picture);
+            ShownSource shown = sourceShown(picture);
             stamped.picture = std::move(shown.picture);
             stamped.partOf = shown.partOf;
             stamped.partOrigin = shown.partOrigin;
         }
     } else {
-        // Encoded whole: the part shown is that of the picture decoded for the encoder.
-        if (shownEarly.valid()) shownEarly.wait();
         if (!picture.decoding)
             picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
         DecodingPicture& decoding = *picture.decoding;
