@@ -324,12 +324,28 @@ void ScanSplice::writeTablesAndScan(QByteArray& out, int height, bool restarts) 
 
 QByteArray ScanSplice::rowsFile() const {
     QByteArray out("\xFF\xD8", 2);
-    const int top = firstRow_ * scan_.mcuHeight;
+    const int top = firstRow_ * scan_.mcuHeight, columns = scan_.mcuColumns, interval = scan_.restartInterval;
+    const int first = firstRow_ * columns, end = endRow_ * columns;
+    // Restart intervals of whole rows, the first of them starting the rows, are copied as they
+    // stand, their markers numbered from 0; the last may hold rows past those asked for.
+    if (interval > 0 && interval % columns == 0 && first % interval == 0 && first < end) {
+        const int intervalsEnd = (end + interval - 1) / interval;
+        writeTablesAndScan(out, std::min(intervalsEnd * interval / columns * scan_.mcuHeight, scan_.height) - top,
+                           true);
+        for (int i = first / interval; i < intervalsEnd; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            const qsizetype start = intervals_[at];
+            const qsizetype stop = at + 1 < intervals_.size() ? intervals_[at + 1] - 2 : scan_.data.size();
+            out.append(scan_.data.sliced(start, stop - start));
+            if (i + 1 < intervalsEnd)
+                out.append('\xFF').append(static_cast<char>(kFirstRestartMarker + (i - first / interval) % 8));
+        }
+        return out.append("\xFF\xD9", 2);
+    }
     writeTablesAndScan(out, std::min(endRow_ * scan_.mcuHeight, scan_.height) - top, false);
     {
         BitWriter bits(out);
         DcValues dc{};
-        const int first = firstRow_ * scan_.mcuColumns, end = endRow_ * scan_.mcuColumns;
         // The first MCU's DC values are differences from zero here; the rest is as it stands,
         // but where restart markers would have to be numbered anew.
         const int copyFrom = starts_.empty() || first == end ? end : first + 1;

@@ -62,8 +62,9 @@ public:
     // The blocks of an MCU of the rows read, in the order the MCU codes them: for each
     // component of the scan, its v rows of h blocks. The MCU is coded again in the output.
     CoefficientBlock* changeMcu(int mcu);
-    // A JPEG file of the rows read alone, with the source's tables and blocks; empty where the
-    // tables have no code for a DC value that its first MCU needs.
+    // A JPEG file of the rows read, with the source's tables and blocks, and perhaps rows after
+    // them to the end of a restart interval, which a decoder of the rows read leaves unread;
+    // empty where the tables have no code for a DC value that its first MCU needs.
     QByteArray rowsFile() const;
     // The source with its changed MCUs coded again, after the JFIF marker and markers;
     // nothing where the source's tables have no code for a value the new blocks need.
