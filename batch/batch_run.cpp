@@ -141,6 +141,14 @@ BatchOutcome BatchRun::runLoop() {
     return outcome;
 }
 
+namespace {
+
+// Finding where a picture's rows start is worth another thread only for a stamp this far down
+// its height; a stamp higher up is parsed to in a moment in the picture's own turn.
+constexpr double kRowsWorthFinding = 0.1;
+
+}  // namespace
+
 BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     SessionState& s = ws_.session;
     const QString path = ws_.list.at(index);
@@ -187,24 +195,25 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
                     // Told when its turn comes.
                 }
             };
-            // A picture whose blocks are kept leaves the other core idle: the next one is read
-            // and its rows found meanwhile.
-            std::future<std::optional<OpenedPicture>> keptNext;
+            // A picture whose blocks are kept leaves the other core idle: the next one is read,
+            // and where its rows start is found meanwhile when the stamp stands low enough for
+            // that to count. It is read here, not on the other thread, so that its memory comes
+            // from where the pictures' memory is kept for reuse during a run.
+            std::optional<OpenedPicture> keptNext;
+            std::future<std::optional<ScanRowIndex>> keptNextRows;
             if (recipe.lossless && !nextPath.isEmpty()) {
-                keptNext = std::async(
-                    std::launch::async, [&nextPath, upright = recipe.upright, rowsFrom = keptRowsFrom_.value_or(0.0)] {
-                        try {
-                            return std::optional<OpenedPicture>(openForKeptBlocks(nextPath, upright, rowsFrom));
-                        } catch (const std::exception&) {
-                            return std::optional<OpenedPicture>();  // told when its turn comes
-                        }
-                    });
+                try {
+                    keptNext = openForKeptBlocks(nextPath, recipe.upright);
+                } catch (const std::exception&) {
+                    // Told when its turn comes.
+                }
+                if (const double rowsFrom = keptRowsFrom_.value_or(0.0); keptNext && rowsFrom >= kRowsWorthFinding)
+                    keptNextRows = std::async(std::launch::async,
+                                              [&next = *keptNext, rowsFrom] { return keptRowsOf(next, rowsFrom); });
             }
             d.stamped = stampPicture(std::move(opened), recipe, output, OutputKind::Jpeg, openNext);
-            if (keptNext.valid()) {
-                std::optional<OpenedPicture> next = keptNext.get();
-                if (!d.ahead) d.ahead = std::move(next);
-            }
+            if (keptNextRows.valid()) keptNext->rowIndex = keptNextRows.get();
+            if (!d.ahead) d.ahead = std::move(keptNext);
             return d;
         });
         ahead_ = std::move(done.ahead);

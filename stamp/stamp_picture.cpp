@@ -168,11 +168,13 @@ OpenedPicture openPicture(const QString& source, bool upright, const Preview& sh
     return openPicture(source, upright, &shown);
 }
 
-OpenedPicture openForKeptBlocks(const QString& source, bool upright, double rowsFrom) {
-    OpenedPicture opened = openPicture(source, upright, nullptr, false);
-    if (!opened.jpegBytes.isEmpty() && opened.orientation == 1)
-        opened.rowIndex = indexJpegRows(opened.jpegBytes, rowsFrom);
-    return opened;
+OpenedPicture openForKeptBlocks(const QString& source, bool upright) {
+    return openPicture(source, upright, nullptr, false);
+}
+
+std::optional<ScanRowIndex> keptRowsOf(const OpenedPicture& picture, double rowsFrom) {
+    if (picture.jpegBytes.isEmpty() || picture.orientation != 1) return std::nullopt;
+    return indexJpegRows(picture.jpegBytes, rowsFrom);
 }
 
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,

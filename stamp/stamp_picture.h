@@ -78,10 +78,12 @@ struct OpenedPicture {
 
 // Throws PictureUnreadable as stampPicture does.
 OpenedPicture openPicture(const QString& source, bool upright);
-// The same for a picture whose blocks are to be kept: a JPEG is not decoded, and where its MCU
-// rows start is found down to rowsFrom (a share of its height, see keptRowsFrom), so that its
-// turn parses no more than its stamp's rows.
-OpenedPicture openForKeptBlocks(const QString& source, bool upright, double rowsFrom);
+// The same for a picture whose blocks are to be kept: a JPEG is not decoded.
+OpenedPicture openForKeptBlocks(const QString& source, bool upright);
+// Where the MCU rows of such a picture start, down to rowsFrom (a share of its height, see
+// keptRowsFrom), so that its turn parses no more than its stamp's rows; nothing for a picture
+// that needs no such index.
+std::optional<ScanRowIndex> keptRowsOf(const OpenedPicture& picture, double rowsFrom);
 // The same, with the pixels the preview shows when it was loaded from this very file, holding
 // the same bytes, turned the same way: saving the picture in view then decodes nothing again.
 OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown);
