@@ -143,8 +143,9 @@ BatchOutcome BatchRun::runLoop() {
 
 namespace {
 
-// Finding where a picture's rows start is worth another thread only for a stamp this far down
-// its height; a stamp higher up is parsed to in a moment in the picture's own turn.
+// Reading the next picture early and finding where its rows start on another thread is worth it
+// only for a stamp this far down the picture; one higher up is parsed to in a moment in the
+// picture's own turn, and holding two pictures' files at once costs fresh memory.
 constexpr double kRowsWorthFinding = 0.1;
 
 }  // namespace
@@ -195,21 +196,21 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
                     // Told when its turn comes.
                 }
             };
-            // A picture whose blocks are kept leaves the other core idle: the next one is read,
-            // and where its rows start is found meanwhile when the stamp stands low enough for
-            // that to count. It is read here, not on the other thread, so that its memory comes
-            // from where the pictures' memory is kept for reuse during a run.
+            // A picture whose blocks are kept leaves the other core idle. Where the last one's
+            // data had to be parsed far down to its stamp, the next one is read now and where
+            // its rows start is found meanwhile. It is read here, not on the other thread, so
+            // that its memory comes from where the pictures' memory is kept during a run.
             std::optional<OpenedPicture> keptNext;
             std::future<std::optional<ScanRowIndex>> keptNextRows;
-            if (recipe.lossless && !nextPath.isEmpty()) {
+            if (const double rowsFrom = keptRowsFrom_.value_or(0.0);
+                recipe.lossless && !nextPath.isEmpty() && rowsFrom >= kRowsWorthFinding) {
                 try {
                     keptNext = openForKeptBlocks(nextPath, recipe.upright);
+                    keptNextRows = std::async(std::launch::async,
+                                              [&next = *keptNext, rowsFrom] { return keptRowsOf(next, rowsFrom); });
                 } catch (const std::exception&) {
                     // Told when its turn comes.
                 }
-                if (const double rowsFrom = keptRowsFrom_.value_or(0.0); keptNext && rowsFrom >= kRowsWorthFinding)
-                    keptNextRows = std::async(std::launch::async,
-                                              [&next = *keptNext, rowsFrom] { return keptRowsOf(next, rowsFrom); });
             }
             d.stamped = stampPicture(std::move(opened), recipe, output, OutputKind::Jpeg, openNext);
             if (keptNextRows.valid()) keptNext->rowIndex = keptNextRows.get();

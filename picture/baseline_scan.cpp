@@ -21,7 +21,8 @@ class HeaderReader {
 public:
     explicit HeaderReader(QByteArrayView file) : b_(file) {}
 
-    std::optional<BaselineScan> read();
+    // With withData false, stops at the scan's header: its data is neither found nor checked.
+    std::optional<BaselineScan> read(bool withData);
 
 private:
     int at(qsizetype i) const { return static_cast<unsigned char>(b_[i]); }
@@ -158,7 +159,7 @@ bool HeaderReader::readData(qsizetype start) {
     }
 }
 
-std::optional<BaselineScan> HeaderReader::read() {
+std::optional<BaselineScan> HeaderReader::read(bool withData) {
     if (b_.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return std::nullopt;
     qsizetype p = 2;
     while (p + 4 <= b_.size()) {
@@ -186,7 +187,7 @@ std::optional<BaselineScan> HeaderReader::read() {
             ok = length == 4;
             if (ok) scan_.restartInterval = be16(start);
         } else if (marker == kSos) {
-            if (!readScanHeader(start, end) || !readData(end)) return std::nullopt;
+            if (!readScanHeader(start, end) || (withData && !readData(end))) return std::nullopt;
             scan_.scanSegment = segment;
             return std::move(scan_);
         } else if ((marker >= 0xC0 && marker <= 0xCF) || marker == 0xDC || marker == kEoi || marker == 0xD8 ||
@@ -204,7 +205,12 @@ std::optional<BaselineScan> HeaderReader::read() {
 }  // namespace
 
 std::optional<BaselineScan> readBaselineScan(QByteArrayView file) {
-    return HeaderReader(file).read();
+    return HeaderReader(file).read(true);
+}
+
+bool parsedUpToItsRows(QByteArrayView file) {
+    const std::optional<BaselineScan> scan = HeaderReader(file).read(false);
+    return scan && scan->restartInterval == 0;
 }
 
 }  // namespace vm

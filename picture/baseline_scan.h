@@ -52,4 +52,8 @@ struct BaselineScan {
 // data; nothing for any other file, however libjpeg would read it.
 std::optional<BaselineScan> readBaselineScan(QByteArrayView file);
 
+// Whether the header of file says it is such a JPEG without restart markers, whose data must be
+// parsed from its start to reach any row; its data is not looked at.
+bool parsedUpToItsRows(QByteArrayView file);
+
 }  // namespace vm

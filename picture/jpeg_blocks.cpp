@@ -447,4 +447,8 @@ std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double un
     return ScanSplice(*scan).indexRows(static_cast<int>(std::clamp(until, 0.0, 1.0) * scan->mcuRows));
 }
 
+bool rowIndexWorthFinding(const QByteArray& fileBytes) {
+    return parsedUpToItsRows(fileBytes);
+}
+
 }  // namespace vm

@@ -43,5 +43,8 @@ QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, c
 // `until` of its height: nothing for a file whose blocks it would not copy so, or which needs
 // no index, having restart markers.
 std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until = 1.0);
+// Whether restampJpegBlocks would parse fileBytes up to its stamp's rows, so that an index of
+// its rows would spare that, judged by its header alone.
+bool rowIndexWorthFinding(const QByteArray& fileBytes);
 
 }  // namespace vm

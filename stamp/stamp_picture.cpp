@@ -89,7 +89,8 @@ QByteArray keptBlocksBytes(const OpenedPicture& picture, const StampRecipe& reci
     const StampLayout layout = layOutStamp(recipe, stamped.text, size);
     stamped.place = layout.place;
     const StampRows rows = stampRows(size.height(), stamped.text, layout.font.font, stamped.place, recipe.look.backing);
-    stamped.keptRowsFrom = static_cast<double>(std::max(rows.top, 0)) / size.height();
+    if (rowIndexWorthFinding(picture.jpegBytes))
+        stamped.keptRowsFrom = static_cast<double>(std::max(rows.top, 0)) / size.height();
     const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(picture.metadata, false) : QList<JpegMarker>{};
     return restampJpegBlocks(
         picture.jpegBytes, rows.top, rows.bottom,

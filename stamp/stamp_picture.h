@@ -48,7 +48,8 @@ struct StampedPicture {
     // instead (message::encodedWhole), for the status bar.
     QString encodedWhole;
     // Where the rows drawn on began, as a share of the picture's height, when its blocks were
-    // kept: how far the next picture's rows are worth finding beforehand.
+    // kept and its data had to be parsed that far: how far the next picture's rows are worth
+    // finding beforehand.
     std::optional<double> keptRowsFrom;
 };
 

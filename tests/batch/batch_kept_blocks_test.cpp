@@ -1,5 +1,7 @@
 #include "core/messages.h"
 #include "picture/jpeg_codec.h"
+#include "stamp/stamp_look.h"
+#include "stamp/stamp_picture.h"
 #include "tests/batch/batch_fixture.h"
 #include "tests/support/file_fixture.h"
 
@@ -73,6 +75,30 @@ TEST_F(BatchKeptBlocksTest, APictureChosenAfterTheRunIsNotReplaced) {
     ws_.preview.load(first);
     QCoreApplication::processEvents();
     EXPECT_EQ(ws_.preview.picture().pixels(), decodeJpeg(readBytes(first)));
+}
+
+// With the stamp low in the pictures, each picture's rows are found before its turn while the
+// one before it is stamped; the files are those each picture gives when stamped alone.
+TEST_F(BatchKeptBlocksTest, RowsFoundBeforeTheirTurnGiveTheSameFiles) {
+    ws_.session.lossless = true;
+    ws_.session.stampHeight = 10;
+    ws_.placement.setLook(lookOf(ws_.session));
+    ws_.placement.setRoomFractions({1.0, 1.0});
+    const QStringList names = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                               QStringLiteral("d.jpg")};
+    QStringList sources;
+    for (const QString& name : names) sources << source(name, 96, 480);
+    ws_.list.setEntries(sources);
+    const StampRecipe recipe =
+        recipeFromSession(ws_.session, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeForEachPicture());
+    run_.startBatch();
+    ASSERT_EQ(dialogs_.shown.last(), kDone);
+    const QString alone = makeFolder(QStringLiteral("alone"));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        stampPicture(src_ + u'/' + name, recipe, alone + u'/' + name, OutputKind::Jpeg);
+        EXPECT_EQ(readBytes(output(name)), readBytes(alone + u'/' + name));
+    }
 }
 
 }  // namespace
