@@ -58,7 +58,7 @@ bool HeaderReader::readQuantization(qsizetype start, qsizetype end) {
             41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
             30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
         for (int k = 0; k < 64; ++k) {
-            const int value = precision == 0 ? at(p + 1 + k) : be16(p + 1 + 2 * k);
+            const int value = precision == 0 ? at(p + 1 + k) : be16(p + 1 + 2 * qsizetype{k});
             scan_.quantization[static_cast<std::size_t>(id)][static_cast<std::size_t>(kNatural[k])] =
                 static_cast<quint16>(value);
         }
@@ -79,7 +79,7 @@ bool HeaderReader::readFrame(qsizetype start, qsizetype end) {
         return false;
     int hMax = 1, vMax = 1;
     for (int i = 0; i < count; ++i) {
-        const qsizetype p = start + 6 + 3 * i;
+        const qsizetype p = start + 6 + 3 * qsizetype{i};
         FrameComponent c{at(p), at(p + 1) >> 4, at(p + 1) & 15, at(p + 2)};
         if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4 || c.quantTable > 3) return false;
         hMax = std::max(hMax, c.h);
@@ -103,7 +103,8 @@ bool HeaderReader::readHuffmanTables(qsizetype start, qsizetype end) {
         qsizetype size = 17;
         for (int length = 1; length <= 16; ++length) size += at(p + length);
         if (tableClass > 1 || id > 3 || p + size > end) return false;
-        scan_.huffmanTables[static_cast<std::size_t>(tableClass * 4 + id)] = b_.sliced(p, size);
+        scan_.huffmanTables[static_cast<std::size_t>(tableClass) * 4 + static_cast<std::size_t>(id)] =
+            b_.sliced(p, size);
         p += size;
     }
     return true;
@@ -113,12 +114,12 @@ bool HeaderReader::readScanHeader(qsizetype start, qsizetype end) {
     const int count = at(start);
     if (frame_.empty() || count != static_cast<int>(frame_.size()) || end - start != 4 + 2 * count) return false;
     // Ss 0, Se 63, no successive approximation: every coefficient in one go.
-    const qsizetype tail = start + 1 + 2 * count;
+    const qsizetype tail = start + 1 + 2 * qsizetype{count};
     if (at(tail) != 0 || at(tail + 1) != 63 || at(tail + 2) != 0) return false;
     std::vector<bool> taken(frame_.size());
     for (int i = 0; i < count; ++i) {
-        const int id = at(start + 1 + 2 * i);
-        const int tables = at(start + 2 + 2 * i);
+        const int id = at(start + 1 + 2 * qsizetype{i});
+        const int tables = at(start + 2 + 2 * qsizetype{i});
         const auto found =
             std::find_if(frame_.begin(), frame_.end(), [id](const FrameComponent& c) { return c.id == id; });
         if (found == frame_.end()) return false;
@@ -129,7 +130,7 @@ bool HeaderReader::readScanHeader(qsizetype start, qsizetype end) {
                                   found->quantTable,       tables >> 4, tables & 15};
         if (c.dcTable > 3 || c.acTable > 3 || !quantDefined_[static_cast<std::size_t>(c.quantTable)] ||
             scan_.huffmanTables[static_cast<std::size_t>(c.dcTable)].isEmpty() ||
-            scan_.huffmanTables[static_cast<std::size_t>(4 + c.acTable)].isEmpty())
+            scan_.huffmanTables[4 + static_cast<std::size_t>(c.acTable)].isEmpty())
             return false;
         // A one-component scan codes single blocks, which is its frame's MCU here.
         scan_.blocksInMcu += count == 1 ? 1 : c.h * c.v;

@@ -33,7 +33,7 @@ int extend(quint32 bits, int size) {
 }
 
 int sizeOf(int value) {
-    return std::bit_width(static_cast<unsigned>(std::abs(value)));
+    return static_cast<int>(std::bit_width(static_cast<unsigned>(std::abs(value))));
 }
 
 // Copies the coded bits from `from` up to `to` (to the end of the data where there is no `to`),
@@ -236,7 +236,7 @@ std::optional<ScanRowIndex> ScanSplice::indexRows(int last) const {
     if (!usable_ || scan_.restartInterval > 0) return std::nullopt;
     last = std::clamp(last, 0, scan_.mcuRows - 1);
     ScanRowIndex index;
-    index.reserve(static_cast<std::size_t>(last + 1));
+    index.reserve(static_cast<std::size_t>(last) + 1);
     BitReader bits(scan_.data);
     DcValues dc{};
     for (int row = 0;; ++row) {
