@@ -64,6 +64,15 @@ void setPhotoTime(const QString& path) {
         throw std::runtime_error("cannot set the file time of " + path.toStdString());
 }
 
+// Copies first to every other path, and gives each the photo's time.
+void copyToEvery(const QString& first, const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (path != first && !QFile::copy(first, path))
+            throw std::runtime_error("cannot copy the input to " + path.toStdString());
+        setPhotoTime(path);
+    }
+}
+
 }  // namespace
 
 PictureSet makePictureSet(const QString& folder, QSize size, int copies, const QList<JpegMarker>& markers) {
@@ -79,11 +88,7 @@ PictureSet makePictureSet(const QString& folder, QSize size, int copies, const Q
         writeFileAtomically(first, encodeJpeg(rows, kInputQuality, markers));
         return Timing{};
     });
-    for (const QString& path : set.paths) {
-        if (path != first && !QFile::copy(first, path))
-            throw std::runtime_error("cannot copy the input to " + path.toStdString());
-        setPhotoTime(path);
-    }
+    copyToEvery(first, set.paths);
     set.fileBytes = QFileInfo(first).size();
     return set;
 }
@@ -95,11 +100,7 @@ PictureSet withRestartMarkers(const PictureSet& set, const QString& folder) {
     const QString first = restarted.paths.front();
     runProgram({"/usr/bin/jpegtran", "-copy", "all", "-restart", "1", "-outfile", first.toStdString(),
                 set.paths.front().toStdString()});
-    for (const QString& path : restarted.paths) {
-        if (path != first && !QFile::copy(first, path))
-            throw std::runtime_error("cannot copy the input to " + path.toStdString());
-        setPhotoTime(path);
-    }
+    copyToEvery(first, restarted.paths);
     restarted.fileBytes = QFileInfo(first).size();
     return restarted;
 }

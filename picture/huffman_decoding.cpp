@@ -20,33 +20,21 @@ qsizetype dataOffset(QByteArrayView data, qint64 index) {
 }
 
 bool HuffmanTable::build(QByteArrayView table) {
-    if (table.size() < 17) return false;
-    int total = 0;
-    for (int length = 1; length <= 16; ++length) total += static_cast<unsigned char>(table[length]);
-    if (total > 256 || table.size() < 17 + total) return false;
-    quint32 code = 0;
-    int k = 0;
-    for (int length = 1; length <= 16; ++length) {
-        const int count = static_cast<unsigned char>(table[length]);
-        offset_[length] = k - static_cast<int>(code);
-        for (int i = 0; i < count; ++i, ++k, ++code) {
-            // Every code fits its length, and none is all ones.
-            if (code + 1 >= quint32{1} << length) return false;
-            symbols_[k] = static_cast<unsigned char>(table[17 + k]);
-            if (symbols_[k] == 0 && zeroLength_ == 0) {
-                zeroCode_ = code;
-                zeroLength_ = length;
-            }
-            if (length > kLookahead) continue;
-            const quint32 first = code << (kLookahead - length);
-            const quint32 end = (code + 1) << (kLookahead - length);
-            for (quint32 bits = first; bits < end; ++bits)
-                fast_[bits] = static_cast<quint16>(length << 8 | symbols_[k]);
+    maxCode_.fill(-1);
+    return forEachHuffmanCode(table, [this](int length, quint32 code, int index, unsigned char symbol) {
+        // The codes of a length count up from their first, as their symbols' indexes do.
+        offset_[length] = index - static_cast<int>(code);
+        maxCode_[length] = static_cast<int>(code);
+        symbols_[index] = symbol;
+        if (symbol == 0 && zeroLength_ == 0) {
+            zeroCode_ = code;
+            zeroLength_ = length;
         }
-        maxCode_[length] = count > 0 ? static_cast<int>(code) - 1 : -1;
-        code <<= 1;
-    }
-    return true;
+        if (length > kLookahead) return;
+        const quint32 first = code << (kLookahead - length);
+        const quint32 end = (code + 1) << (kLookahead - length);
+        for (quint32 bits = first; bits < end; ++bits) fast_[bits] = static_cast<quint16>(length << 8 | symbol);
+    });
 }
 
 int HuffmanTable::decodeLong(BitReader& bits, int available) const {

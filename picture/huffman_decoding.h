@@ -118,12 +118,35 @@ private:
 // stuffed zero byte after each 0xFF takes a place that the index does not count.
 qsizetype dataOffset(QByteArrayView data, qint64 index);
 
+// Walks the codes of a Huffman table of a DHT segment (its bytes from the table's class and
+// number on) as a decoder makes them, shortest first: visit(length, code, index, symbol) for
+// each. False for a table libjpeg refuses: more symbols than 256, or more codes of a length than
+// the length holds.
+template <typename Visit>
+bool forEachHuffmanCode(QByteArrayView table, Visit visit) {
+    if (table.size() < 17) return false;
+    int total = 0;
+    for (int length = 1; length <= 16; ++length) total += static_cast<unsigned char>(table[length]);
+    if (total > 256 || table.size() < 17 + total) return false;
+    quint32 code = 0;
+    int index = 0;
+    for (int length = 1; length <= 16; ++length) {
+        const int count = static_cast<unsigned char>(table[length]);
+        for (int i = 0; i < count; ++i, ++index, ++code) {
+            // Every code fits its length, and none is all ones.
+            if (code + 1 >= quint32{1} << length) return false;
+            visit(length, code, index, static_cast<unsigned char>(table[17 + index]));
+        }
+        code <<= 1;
+    }
+    return true;
+}
+
 // A Huffman table of a DHT segment, decoded as libjpeg decodes it: codes of up to 9 bits by a
 // table of their first bits, longer ones by the largest code of each length.
 class HuffmanTable {
 public:
-    // False for a table libjpeg refuses: more symbols than 256, or more codes of a length than
-    // the length holds.
+    // False for a table libjpeg refuses (see forEachHuffmanCode).
     bool build(QByteArrayView table);
 
     // The code of symbol 0 and its length; 0 where the table has none.
