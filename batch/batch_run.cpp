@@ -93,12 +93,12 @@ void BatchRun::startBatch() {
     ahead_.reset();
     setRunning(false);
     if (exiting_) return;
-    tellOutcome(outcome);
     // The last picture may have been decoded only as far as the window shows it, so that the
-    // run was not held back by a decode it did not need: the whole of it follows once the run
-    // has been told.
+    // run was not held back by a decode it did not need: the whole of it follows as soon as
+    // the window is free, which is while the run's message is shown.
     if (ws_.preview.holdsPartOnly() && !ws_.session.currentPicture.isEmpty())
         QTimer::singleShot(0, this, [this, path = ws_.session.currentPicture] { showWhole(path); });
+    tellOutcome(outcome);
 }
 
 void BatchRun::showWhole(const QString& path) {

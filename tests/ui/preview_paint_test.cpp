@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace vm::test {
@@ -48,6 +49,25 @@ TEST_F(PreviewPaintTest, EachPartIsPaintedUpright) {
             view->render(&painted, part.topLeft(), QRegion(part));
             EXPECT_EQ(painted.copy(part), expected.copy(part)) << part.x() << "," << part.y();
         }
+    }
+}
+
+// The part of the picture in view, which a run that keeps blocks decodes alone, is the whole
+// viewport, whether the scroll bars that a large picture brings take room from it or not.
+TEST_F(PreviewPaintTest, ThePartInViewFillsTheViewport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Workspace& ws = window_->workspace();
+    PreviewArea* area = window_->previewArea();
+    for (const QSize size : {QSize(1500, 1200), QSize(40, 30), QSize(1500, 1200)}) {
+        SCOPED_TRACE(size.width());
+        const QString path = dir.filePath(QStringLiteral("picture%1.jpg").arg(size.width()));
+        writeBytes(path, encodeJpeg(rowsOf(gradientPicture(size.width(), size.height())), 90));
+        ws.preview.load(path);
+        goIdle();
+        EXPECT_EQ(ws.preview.visibleArea(),
+                  QRect(QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()),
+                        area->viewport()->size()));
     }
 }
 
