@@ -43,11 +43,15 @@ bool headerPhase(Decoder& d, const QByteArray& bytes) {
     return true;
 }
 
-bool startPhase(Decoder& d, const QByteArray& bytes) {
-    if (!headerPhase(d, bytes)) return false;
+// Starts decoding a picture whose header has been read.
+bool beginPhase(Decoder& d) {
     if (setjmp(d.err.jump)) return false;
     jpeg_start_decompress(&d.cinfo);
     return true;
+}
+
+bool startPhase(Decoder& d, const QByteArray& bytes) {
+    return headerPhase(d, bytes) && beginPhase(d);
 }
 
 unsigned char mulDiv255(unsigned a, unsigned b) {
@@ -223,21 +227,16 @@ DecodedPicture decodeUprightJpeg(const QByteArray& fileBytes, int orientation, D
 }
 
 QImage decodeJpegPart(const QByteArray& fileBytes, QRect area) {
-    bool progressive = false;
-    {
-        Decoder header;
-        if (!headerPhase(header, fileBytes)) throwDecodeFailure(header);
-        progressive = header.cinfo.progressive_mode;
-    }
+    Decoder decoder;
+    if (!headerPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
     // The blocks of a progressive picture whose scans leave out bits are smoothed with their
     // neighbours two blocks away, further than a part's margin: such a picture is decoded whole.
-    if (progressive) {
+    if (decoder.cinfo.progressive_mode) {
         const QImage whole = decodeJpeg(fileBytes);
         const QRect part = area & whole.rect();
         return part.isEmpty() ? QImage() : whole.copy(part);
     }
-    Decoder decoder;
-    if (!startPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
+    if (!beginPhase(decoder)) throwDecodeFailure(decoder);
     const QRect part =
         area & QRect(0, 0, static_cast<int>(decoder.cinfo.output_width), static_cast<int>(decoder.cinfo.output_height));
     if (part.isEmpty()) return {};
