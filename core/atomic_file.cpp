@@ -119,17 +119,6 @@ PreparedFile::PreparedFile(PreparedFile&& other) noexcept
     other.temp_.clear();
 }
 
-PreparedFile& PreparedFile::operator=(PreparedFile&& other) noexcept {
-    if (this != &other) {
-        discard();
-        path_ = std::move(other.path_);
-        temp_ = std::move(other.temp_);
-        target_ = std::move(other.target_);
-        other.temp_.clear();
-    }
-    return *this;
-}
-
 PreparedFile::~PreparedFile() {
     discard();
 }

@@ -22,7 +22,7 @@ public:
     PreparedFile(const PreparedFile&) = delete;
     PreparedFile& operator=(const PreparedFile&) = delete;
     PreparedFile(PreparedFile&& other) noexcept;
-    PreparedFile& operator=(PreparedFile&& other) noexcept;
+    PreparedFile& operator=(PreparedFile&& other) = delete;
     ~PreparedFile();
 
     // Throws vm::Error as writeFileAtomically does when the rename fails, the target untouched.

@@ -132,8 +132,8 @@ bool HeaderReader::readScanHeader(qsizetype start, qsizetype end) {
             scan_.huffmanTables[static_cast<std::size_t>(c.dcTable)].isEmpty() ||
             scan_.huffmanTables[4 + static_cast<std::size_t>(c.acTable)].isEmpty())
             return false;
-        // A one-component scan codes single blocks, which is its frame's MCU here.
-        scan_.blocksInMcu += count == 1 ? 1 : c.h * c.v;
+        // A one-component scan codes single blocks, which readFrame made its frame's MCU.
+        scan_.blocksInMcu += c.h * c.v;
         scan_.components.push_back(c);
     }
     return scan_.blocksInMcu <= 10;
@@ -209,9 +209,8 @@ std::optional<BaselineScan> readBaselineScan(QByteArrayView file) {
     return HeaderReader(file).read(true);
 }
 
-bool parsedUpToItsRows(QByteArrayView file) {
-    const std::optional<BaselineScan> scan = HeaderReader(file).read(false);
-    return scan && scan->restartInterval == 0;
+std::optional<BaselineScan> readBaselineHeader(QByteArrayView file) {
+    return HeaderReader(file).read(false);
 }
 
 }  // namespace vm

@@ -52,8 +52,8 @@ struct BaselineScan {
 // data; nothing for any other file, however libjpeg would read it.
 std::optional<BaselineScan> readBaselineScan(QByteArrayView file);
 
-// Whether the header of file says it is such a JPEG without restart markers, whose data must be
-// parsed from its start to reach any row; its data is not looked at.
-bool parsedUpToItsRows(QByteArrayView file);
+// The same from the header alone, up to the scan's header: the data is neither found nor
+// checked, and the scan's data view is empty.
+std::optional<BaselineScan> readBaselineHeader(QByteArrayView file);
 
 }  // namespace vm

@@ -72,13 +72,6 @@ public:
     void padToByte() {
         if (count_ > 0) put(0x7F, 8 - count_);
     }
-    // Bytes as they stand, after the bits written so far, which must end a byte.
-    void putBytes(QByteArrayView bytes) {
-        out_.resize(size_);
-        out_.append(bytes);
-        size_ = out_.size();
-        reserve();
-    }
 
 private:
     void reserve() {

@@ -347,10 +347,9 @@ std::optional<QByteArray> splicedBlocks(const BaselineScan& scan, const JfifFiel
             if (!changed[band.mcuIndex(my, mx)]) continue;
             CoefficientBlock* block = splice.changeMcu((topRow + my) * scan.mcuColumns + mx);
             for (const BaselineScan::Component& c : scan.components) {
-                const int h = scan.components.size() == 1 ? 1 : c.h, v = scan.components.size() == 1 ? 1 : c.v;
                 const quint16* steps = scan.quantization[static_cast<std::size_t>(c.quantTable)].data();
-                for (int by = (topRow + my) * v; by < (topRow + my + 1) * v; ++by)
-                    for (int bx = mx * h; bx < (mx + 1) * h; ++bx, ++block)
+                for (int by = (topRow + my) * c.v; by < (topRow + my + 1) * c.v; ++by)
+                    for (int bx = mx * c.h; bx < (mx + 1) * c.h; ++bx, ++block)
                         encodeBlock(pixels, c.frameIndex, hMax / c.h, vMax / c.v, bx * 8, by * 8, steps, block->data());
             }
         }
@@ -448,7 +447,9 @@ std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double un
 }
 
 bool rowIndexWorthFinding(const QByteArray& fileBytes) {
-    return parsedUpToItsRows(fileBytes);
+    // Without restart markers the data must be parsed from its start to reach any row.
+    const std::optional<BaselineScan> scan = readBaselineHeader(fileBytes);
+    return scan && scan->restartInterval == 0;
 }
 
 }  // namespace vm

@@ -86,8 +86,7 @@ ScanSplice::ScanSplice(const BaselineScan& scan) : scan_(scan) {
         usable_ = usable_ && dcTables_[dc].build(dcBytes) && acTables_[ac].build(acBytes) &&
                   dcCodes_[dc].build(dcBytes) && acCodes_[ac].build(acBytes);
         if (usable_) acSkips_[ac] = skipTable(acCodes_[ac]);
-        const int blocks = scan.components.size() == 1 ? 1 : c.h * c.v;
-        blockComponents_.insert(blockComponents_.end(), static_cast<std::size_t>(blocks),
+        blockComponents_.insert(blockComponents_.end(), static_cast<std::size_t>(c.h * c.v),
                                 static_cast<int>(&c - scan.components.data()));
     }
 }
@@ -271,8 +270,7 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
             BitReader bits(scan_.data, intervals_[static_cast<std::size_t>(mcu / interval)]);
             dc = {};
             for (int m = mcu; m < std::min(mcu + interval, mcuEnd_); ++m)
-                if (!decodeMcu(bits, dc, &blocks_[static_cast<std::size_t>(m - mcuBegin_) * blockComponents_.size()]))
-                    return false;
+                if (!decodeMcu(bits, dc, blocksAt(m))) return false;
         }
         return true;
     }
@@ -291,11 +289,14 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
     starts_.reserve(read + 1);
     for (int m = mcuBegin_; m < mcuEnd_; ++m) {
         starts_.push_back({bits.position(), dc});
-        if (!decodeMcu(bits, dc, &blocks_[static_cast<std::size_t>(m - mcuBegin_) * blockComponents_.size()]))
-            return false;
+        if (!decodeMcu(bits, dc, blocksAt(m))) return false;
     }
     starts_.push_back({bits.position(), dc});
     return true;
+}
+
+CoefficientBlock* ScanSplice::blocksAt(int mcu) {
+    return &blocks_[static_cast<std::size_t>(mcu - mcuBegin_) * blockComponents_.size()];
 }
 
 const CoefficientBlock* ScanSplice::blocksOf(int mcu) const {
@@ -304,7 +305,7 @@ const CoefficientBlock* ScanSplice::blocksOf(int mcu) const {
 
 CoefficientBlock* ScanSplice::changeMcu(int mcu) {
     changed_[static_cast<std::size_t>(mcu - mcuBegin_)] = 1;
-    return &blocks_[static_cast<std::size_t>(mcu - mcuBegin_) * blockComponents_.size()];
+    return blocksAt(mcu);
 }
 
 void ScanSplice::writeTablesAndScan(QByteArray& out, int height, bool restarts) const {
@@ -395,7 +396,7 @@ bool ScanSplice::writeSpliced(QByteArray& out) const {
     const int firstChanged = mcuBegin_ + static_cast<int>(first - changed_.begin());
     const int lastChanged =
         mcuBegin_ + static_cast<int>(changed_.rend() - std::find(changed_.rbegin(), changed_.rend(), 1)) - 1;
-    const McuStart& start = starts_[static_cast<std::size_t>(firstChanged - mcuBegin_)];
+    const ScanPlace& start = starts_[static_cast<std::size_t>(firstChanged - mcuBegin_)];
     const qsizetype startByte = dataOffset(data, start.position / 8);
     out.append(data.first(startByte));
     BitWriter bits(out);

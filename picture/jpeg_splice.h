@@ -49,8 +49,6 @@ class ScanSplice {
 public:
     explicit ScanSplice(const BaselineScan& scan);
 
-    // Whether the scan's Huffman tables are ones a decoder takes.
-    bool usable() const { return usable_; }
     // Reads the blocks of MCU rows first to end - 1 (in a file with restart intervals, of
     // every interval they reach into), from where index, when given, says they start. False
     // where the data does not hold every code of them as a decoder reads it, or holds DC values
@@ -72,7 +70,6 @@ public:
 
 private:
     using DcValues = std::array<int, 4>;
-    using McuStart = ScanPlace;
 
     // For each pattern of the next kSkipBits bits of an AC code and the bits of its value,
     // where both fit: their length, how far it takes the block (a run and its coefficient, 16
@@ -86,13 +83,15 @@ private:
     bool findIntervals();
     bool decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* blocks) const;
     bool encodeMcu(BitWriter& out, DcValues& dc, const CoefficientBlock* blocks) const;
+    // The blocks of an MCU read.
+    CoefficientBlock* blocksAt(int mcu);
     const CoefficientBlock* blocksOf(int mcu) const;
     void writeTablesAndScan(QByteArray& out, int height, bool restarts) const;
     bool writeIntervals(QByteArray& out) const;
     bool writeSpliced(QByteArray& out) const;
 
     const BaselineScan& scan_;
-    bool usable_ = true;
+    bool usable_ = true;  // the scan's Huffman tables are ones a decoder takes
     std::array<HuffmanTable, 4> dcTables_;
     std::array<HuffmanTable, 4> acTables_;
     std::array<HuffmanCodes, 4> dcCodes_;
@@ -108,7 +107,7 @@ private:
     std::vector<CoefficientBlock> blocks_;
     std::vector<char> changed_;
     // Without restart intervals, where each MCU read starts and, last, where the next one does.
-    std::vector<McuStart> starts_;
+    std::vector<ScanPlace> starts_;
     // With them, where each interval starts in the data: after the restart marker before it.
     std::vector<qsizetype> intervals_;
 };
