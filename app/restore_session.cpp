@@ -45,7 +45,7 @@ void restoreShownPicture(MainWindow& window, const StoredSettings& stored) {
     ws.list.setEntries(loadListFile(listFilePath(ws.programFolder)));
     if (!s.currentPicture.isEmpty()) {
         try {
-            ws.preview.load(s.currentPicture, s.upright);
+            ws.preview.load(s.currentPicture, s);
         } catch (const Error& error) {
             // Otherwise the preview would come up empty with no word why.
             window.announce(error.message());

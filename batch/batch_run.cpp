@@ -94,19 +94,20 @@ void BatchRun::startBatch() {
     setRunning(false);
     if (exiting_) return;
     // The last picture may have been decoded only as far as the window shows it, so that the
-    // run was not held back by a decode it did not need: the whole of it follows as soon as
-    // the window is free, which is while the run's message is shown.
+    // run was not held back by a decode it did not need: it is loaded as the window shows
+    // pictures, to follow scrolling, as soon as the window is free, which is while the run's
+    // message is shown.
     if (ws_.preview.holdsPartOnly() && !ws_.session.currentPicture.isEmpty())
-        QTimer::singleShot(0, this, [this, path = ws_.session.currentPicture] { showWhole(path); });
+        QTimer::singleShot(0, this, [this, path = ws_.session.currentPicture] { reloadShown(path); });
     tellOutcome(outcome);
 }
 
-void BatchRun::showWhole(const QString& path) {
+void BatchRun::reloadShown(const QString& path) {
     if (running_ || !ws_.preview.holdsPartOnly() || ws_.session.currentPicture != path) return;
     try {
-        ws_.preview.load(path, ws_.session.upright);
+        ws_.preview.load(path, ws_.session);
     } catch (const std::exception&) {
-        // The part stays; choosing the picture again says why it cannot be shown whole.
+        // The part stays; choosing the picture again says why it cannot be shown.
     }
 }
 

@@ -58,9 +58,9 @@ private:
     BatchOutcome runLoop();
     Step stampEntry(int index, BatchOutcome& outcome);
     void tellOutcome(const BatchOutcome& outcome);
-    // Loads the picture at path whole in place of the part of it shown, unless another picture
-    // or a run has taken the window meanwhile.
-    void showWhole(const QString& path);
+    // Loads the picture at path as the window shows pictures, in place of the part of it the
+    // run left, unless another picture or a run has taken the window meanwhile.
+    void reloadShown(const QString& path);
     void forgetRemovedEntries(const QList<int>& rows);
 
     Workspace& ws_;

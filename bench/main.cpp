@@ -174,6 +174,7 @@ KeptBlocksReport measureKeptBlocks(const Options& options, const QString& work, 
     KeptBlocksReport report;
     report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
     report.restartSet = withRestartMarkers(report.set, folder + QStringLiteral("/in-restarts"));
+    report.idleWindowKb = measureIdleWindow().peakKb;
     for (int run = 0; run < options.runs; ++run) {
         std::fprintf(stderr, "%dx%d kept blocks: run %d of %d\n", size.width(), size.height(), run + 1, options.runs);
         const QString out = emptyFolder(folder + QStringLiteral("/out"));

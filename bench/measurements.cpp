@@ -81,6 +81,14 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
+// The start of a file, which holds a JPEG's tables after its metadata: checking an output must
+// not take more memory than making it did.
+QByteArray readHead(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    return file.read(qint64{1} << 18);
+}
+
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
@@ -92,6 +100,16 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 ProcessCost measureIdle() {
     return runInChild([] {
         startProgramProcess();
+        return Timing{};
+    });
+}
+
+ProcessCost measureIdleWindow() {
+    return runInChild([] {
+        startProgramProcess();
+        MainWindow window(std::make_unique<InstantDialogs>());
+        window.show();
+        QCoreApplication::processEvents();
         return Timing{};
     });
 }
@@ -212,7 +230,7 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchO
                 throw std::runtime_error("the batch run kept too little in " + output.toStdString());
             // The blocks were kept: the output has its source's quantization tables, not those of
             // the run's own quality.
-            if (keptBlocks && firstQuantizationValue(readAll(output)) != firstQuantizationValue(readAll(path)))
+            if (keptBlocks && firstQuantizationValue(readHead(output)) != firstQuantizationValue(readHead(path)))
                 throw std::runtime_error("the batch run encoded " + output.toStdString() + " whole");
         }
         expectStamp(ws.label, ws.preview.size());

@@ -15,6 +15,10 @@ namespace vm::bench {
 // what every measurement's peak memory includes before any picture is touched.
 ProcessCost measureIdle();
 
+// The program with its main window up and nothing listed: what a batch run's peak memory holds
+// besides the pictures.
+ProcessCost measureIdleWindow();
+
 // What the program does for "Cохранить как...": the picture is shown in the window first, as a
 // person sees it before saving it (untimed); then the file is read again for its metadata, its
 // pixels are taken from the preview, stamped, encoded and written.

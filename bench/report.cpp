@@ -153,6 +153,7 @@ void printKeptBlocksReport(const KeptBlocksReport& r) {
     printTimes("batch, stamp at the top", r.atTop, "(per picture)");
     printTimes("batch, at bottom right", r.atBottomRight, "(per picture)");
     printTimes("  with restart markers", r.restartsAtBottomRight, "(per picture)");
+    std::printf("  idle window: %.1f MB peak RSS\n", megabytes(r.idleWindowKb));
     const double pixelKb = 4.0 * w * h / 1024.0;
     std::printf("\n  %-40s %6s %8s %8s\n", "", "best", "median", "CPU");
     printTimeCheck("batch at the top / floor", r.atTop, r.floor, kKeptAtTopOverFloor, Judged::OnMedian);
@@ -161,7 +162,9 @@ void printKeptBlocksReport(const KeptBlocksReport& r) {
     printTimeCheck("  with restart markers / floor", r.restartsAtBottomRight, r.floor, kKeptWithRestartsOverFloor,
                    Judged::OnMedian);
     const long peakKb = std::max({r.atTop.peakKb, r.atBottomRight.peakKb, r.restartsAtBottomRight.peakKb});
-    printMemoryCheck("peak RSS batch / pixel size", static_cast<double>(peakKb) / pixelKb, kKeptPeakOverPixels);
+    printInfo("peak RSS batch / pixel size", static_cast<double>(peakKb) / pixelKb);
+    printMemoryCheck("peak RSS above idle window / pixel size", static_cast<double>(peakKb - r.idleWindowKb) / pixelKb,
+                     kKeptPeakOverPixels);
     std::fflush(stdout);
 }
 

@@ -47,6 +47,9 @@ struct KeptBlocksReport {
     // The same pictures with a restart marker after every row of MCUs.
     PictureSet restartSet;
     Series restartsAtBottomRight;  // per picture
+    // The program with its window up and nothing listed: what a run's peak is measured above,
+    // since it does not grow with the pictures.
+    long idleWindowKb = 0;
 };
 
 // One table per picture size: the times, then each ratio against its target.

@@ -42,8 +42,8 @@ std::optional<QString> writeRefusal(const QByteArray& name, const struct stat& i
     return systemMessage(errno);
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
+bool writeAll(int fd, QByteArrayView bytes) {
+    const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
@@ -68,7 +68,7 @@ std::optional<QString> folderWriteRefusal(const QString& folder) {
     return writeRefusal(name, info, W_OK | X_OK, Place::Folder);
 }
 
-PreparedFile prepareFile(const QString& path, const QByteArray& bytes) {
+PreparedFile prepareFile(const QString& path, std::span<const QByteArrayView> pieces) {
     // Through a symbolic link the file it names is replaced and the link stays a link.
     const QFileInfo given(path);
     const QString resolved = given.isSymLink() ? given.canonicalFilePath() : QString();
@@ -101,7 +101,9 @@ PreparedFile prepareFile(const QString& path, const QByteArray& bytes) {
     }
 
     // A new file gets 0666 less the umask from open(); a replaced file keeps its own mode.
-    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    for (const QByteArrayView piece : pieces) ok = ok && writeAll(fd, piece);
+    ok = ok && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -139,7 +141,8 @@ void PreparedFile::commit() {
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    prepareFile(path, bytes).commit();
+    const QByteArrayView whole = bytes;
+    prepareFile(path, {&whole, 1}).commit();
 }
 
 }  // namespace vm

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace vm {
 
@@ -29,7 +31,7 @@ public:
     void commit();
 
 private:
-    friend PreparedFile prepareFile(const QString& path, const QByteArray& bytes);
+    friend PreparedFile prepareFile(const QString& path, std::span<const QByteArrayView> pieces);
     PreparedFile(QString path, QByteArray temp, QByteArray target)
         : path_(std::move(path)), temp_(std::move(temp)), target_(std::move(target)) {}
     void discard();
@@ -40,8 +42,10 @@ private:
 };
 
 // The first part of writeFileAtomically: all but the rename, with the same checks and errors.
-// What must succeed before the file may replace its target can go on meanwhile.
-PreparedFile prepareFile(const QString& path, const QByteArray& bytes);
+// What must succeed before the file may replace its target can go on meanwhile. The file's
+// bytes are the pieces one after another, so that a file made mostly of another's bytes need
+// not be put together in memory first.
+PreparedFile prepareFile(const QString& path, std::span<const QByteArrayView> pieces);
 
 // Nothing when writeFileAtomically may create files in folder, else why not, by the same rule
 // it follows.

@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QRect drawn = readable ? QRect(source.width() / 3, source.height() / 3, 9, 5) : QRect(0, 0, 9, 5);
     QByteArray output;
     try {
-        output = vm::restampJpegBlocks(bytes, drawn.top(), drawn.bottom() + 1, [drawn](QImage& rows, int top) {
-            QPainter(&rows).fillRect(drawn.translated(0, -top), Qt::black);
-        });
+        output = vm::restampJpegBlocks(bytes, drawn, [drawn](QImage& band, QPoint origin) {
+                     QPainter(&band).fillRect(drawn.translated(-origin), Qt::black);
+                 }).joined();
     } catch (const vm::Error& e) {
         if (e.message().isEmpty()) vm::fuzz::fail("refused without a reason");
         return 0;
@@ -70,9 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Where the rows start, found beforehand part of the way down, changes nothing.
     if (const std::optional<vm::ScanRowIndex> rows = vm::indexJpegRows(bytes, 0.5)) {
         const QByteArray again = vm::restampJpegBlocks(
-            bytes, drawn.top(), drawn.bottom() + 1,
-            [drawn](QImage& band, int top) { QPainter(&band).fillRect(drawn.translated(0, -top), Qt::black); }, {},
-            &*rows);
+                                     bytes, drawn,
+                                     [drawn](QImage& band, QPoint origin) {
+                                         QPainter(&band).fillRect(drawn.translated(-origin), Qt::black);
+                                     },
+                                     {}, &*rows)
+                                     .joined();
         if (again != output) vm::fuzz::fail("rows found beforehand changed the output");
     }
     // The program writes nothing from a source the decoder refuses: only a safe run matters.

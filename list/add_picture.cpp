@@ -16,7 +16,7 @@ void addPicture(Workspace& ws, AddTrigger trigger) {
 
 void addPictureAt(Workspace& ws, const QString& path, AddTrigger trigger) {
     ws.session.currentPicture = path;
-    ws.preview.load(path, ws.session.upright);
+    ws.preview.load(path, ws.session);
     ws.list.append(path);
     syncFontDialog(ws);
     ws.list.setCurrent(ws.list.count() - 1);

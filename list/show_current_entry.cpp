@@ -12,7 +12,7 @@ namespace {
 void loadOrClear(Workspace& ws, const QString& path) {
     if (QFileInfo(path).isFile()) {
         try {
-            ws.preview.load(path, ws.session.upright);
+            ws.preview.load(path, ws.session);
             return;
         } catch (const std::exception&) {
             // Damaged or refused: cleared below.
@@ -41,8 +41,7 @@ void reshowCurrentPicture(Workspace& ws) {
     try {
         // The stamp keeps its place unless the picture's size changes under it.
         const QSize before = ws.preview.size();
-        if (QFileInfo(ws.session.currentPicture).isFile())
-            ws.preview.load(ws.session.currentPicture, ws.session.upright);
+        if (QFileInfo(ws.session.currentPicture).isFile()) ws.preview.load(ws.session.currentPicture, ws.session);
         refreshStamp(ws.session, ws.regionalFormat, ws.label);
         if (ws.preview.size() != before) ws.placement.applyLeftRatio();
     } catch (const std::exception&) {

@@ -76,7 +76,8 @@ public:
 private:
     void reserve() {
         // Within what the caller reserved, else by half again.
-        out_.resize(std::max({size_ + 4096, size_ + size_ / 2, out_.capacity()}));
+        const qsizetype wanted = size_ + 4096;
+        out_.resize(wanted <= out_.capacity() ? out_.capacity() : std::max(wanted, size_ + size_ / 2));
         data_ = out_.data();
         capacity_ = out_.size();
     }

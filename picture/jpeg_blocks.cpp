@@ -28,18 +28,37 @@ using Output = jpeg::Compression;
 
 enum class Kind { Writable, Arithmetic, OtherColours, Other };
 
-// The part of the picture that is decoded and drawn on: whole MCU rows, cut at the picture's
-// bottom.
+// The part of the picture that is drawn on: whole MCUs, cut at the picture's right and bottom
+// edges.
 struct StampBand {
-    int width = 0;
-    int height = 0;  // the picture's
+    int width = 0;  // the picture's
+    int height = 0;
     int mcuWidth = 8;
     int mcuHeight = 8;
     int top = 0;
     int bottom = 0;  // no band when it equals top
+    int left = 0;
+    int right = 0;
 
-    int mcuColumns() const { return (width + mcuWidth - 1) / mcuWidth; }
+    // Made of the whole MCUs that area reaches into; none where area is empty.
+    void cover(QRect area) {
+        area &= QRect(0, 0, width, height);
+        if (area.isEmpty()) return;
+        top = area.top() / mcuHeight * mcuHeight;
+        bottom = std::min((area.bottom() + mcuHeight) / mcuHeight * mcuHeight, height);
+        left = area.left() / mcuWidth * mcuWidth;
+        right = std::min((area.right() + mcuWidth) / mcuWidth * mcuWidth, width);
+    }
+    bool isEmpty() const { return top >= bottom; }
+    int firstMcuRow() const { return top / mcuHeight; }
+    int firstMcuColumn() const { return left / mcuWidth; }
+    int mcuColumns() const { return (right - left + mcuWidth - 1) / mcuWidth; }
     int mcuRows() const { return (bottom - top + mcuHeight - 1) / mcuHeight; }
+    // The columns decoded for the band: an MCU more on either side, so that the band's own
+    // columns never lie at the edge of what is decoded, where smoothing the colour would see
+    // nothing beyond.
+    int decodedLeft() const { return std::max(left - mcuWidth, 0); }
+    int decodedRight() const { return std::min(right + mcuWidth, width); }
     // Where an MCU of the band, by its row in the band and its column, stands in a list of them.
     std::size_t mcuIndex(int row, int column) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(mcuColumns()) +
@@ -80,11 +99,19 @@ bool openPhase(Source& s, const QByteArray& bytes, Kind& kind) {
     return true;
 }
 
-// Decodes the band's rows as the program's decoder does, into rows of bytesPerLine bytes.
+// Decodes the band's rows as the program's decoder does, the band's decoded columns alone, into
+// rows of bytesPerLine bytes. False, too, where the decoder would not cut the columns there.
 bool bandPhase(Source& s, const StampBand& band, unsigned char* rows, qsizetype bytesPerLine) {
     if (setjmp(s.err.jump)) return false;
     s.cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&s.cinfo);
+    const auto left = static_cast<JDIMENSION>(band.decodedLeft());
+    const auto width = static_cast<JDIMENSION>(band.decodedRight() - band.decodedLeft());
+    if (width < s.cinfo.output_width) {
+        JDIMENSION cropLeft = left, cropWidth = width;
+        jpeg_crop_scanline(&s.cinfo, &cropLeft, &cropWidth);
+        if (cropLeft != left || cropWidth != width) return false;
+    }
     // The rows above the band are only read through, not turned into pixels.
     if (band.top > 0) jpeg_skip_scanlines(&s.cinfo, static_cast<JDIMENSION>(band.top));
     while (s.cinfo.output_scanline < static_cast<JDIMENSION>(band.bottom)) {
@@ -148,9 +175,9 @@ struct BandPixels {
     const StampBand& band;
 
     QRgb at(int x, int y) const {
-        x = std::clamp(x, 0, band.width - 1);
+        x = std::clamp(x, band.left, band.right - 1);
         y = std::clamp(y, band.top, band.bottom - 1);
-        return reinterpret_cast<const QRgb*>(bits + bytesPerLine * (y - band.top))[x];
+        return reinterpret_cast<const QRgb*>(bits + bytesPerLine * (y - band.top))[x - band.left];
     }
 };
 
@@ -194,7 +221,7 @@ bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const StampBand& ba
                   const std::vector<char>& changed) {
     if (setjmp(s.err.jump)) return false;
     jpeg_decompress_struct& c = s.cinfo;
-    const int firstMcuRow = band.top / band.mcuHeight;
+    const int firstMcuRow = band.firstMcuRow(), firstMcuColumn = band.firstMcuColumn();
     for (int ci = 0; ci < c.num_components; ++ci) {
         const jpeg_component_info& comp = c.comp_info[ci];
         const JQUANT_TBL* quant = comp.quant_table ? comp.quant_table : c.quant_tbl_ptrs[comp.quant_tbl_no];
@@ -210,7 +237,7 @@ bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const StampBand& ba
                     reinterpret_cast<j_common_ptr>(&c), coefficients[ci], static_cast<JDIMENSION>(by), 1, TRUE);
                 for (int mx = 0; mx < band.mcuColumns(); ++mx) {
                     if (!changed[band.mcuIndex(my, mx)]) continue;
-                    for (int bx = mx * h; bx < (mx + 1) * h && bx < columns; ++bx)
+                    for (int bx = (firstMcuColumn + mx) * h; bx < (firstMcuColumn + mx + 1) * h && bx < columns; ++bx)
                         encodeBlock(pixels, ci, factorX, factorY, bx * 8, by * 8, quant->quantval, blockRow[0][bx]);
                 }
             }
@@ -283,7 +310,7 @@ std::vector<char> changedMcus(const StampBand& band, const QImage& before, const
     for (int y = 0; y < before.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
-        for (int x = 0; x < band.width; ++x) {
+        for (int x = 0; x < before.width(); ++x) {
             if ((a[x] ^ b[x]) & 0x00FFFFFFu) changed[band.mcuIndex(y / band.mcuHeight, x / band.mcuWidth)] = 1;
         }
     }
@@ -305,51 +332,54 @@ JfifFields jfifOf(const jpeg_decompress_struct& c) {
 
 // Keeps the blocks of a baseline picture without decoding or coding again the rest of it (see
 // ScanSplice); nothing where that cannot be done, and the blocks must be kept the long way.
-std::optional<QByteArray> splicedBlocks(const BaselineScan& scan, const JfifFields& jfif, int top, int bottom,
+std::optional<JpegPieces> splicedBlocks(const BaselineScan& scan, const JfifFields& jfif, QRect area,
                                         const BandPainter& paint, const QList<JpegMarker>& markers,
                                         const ScanRowIndex* index) {
     ScanSplice splice(scan);
-    top = std::max(top, 0);
-    bottom = std::min(bottom, scan.height);
-    if (top >= bottom) {
+    StampBand band{scan.width, scan.height, scan.mcuWidth, scan.mcuHeight};
+    band.cover(area);
+    if (band.isEmpty()) {
         if (!splice.readRows(0, 0)) return std::nullopt;
         return splice.write(jfif, markers);
     }
-    StampBand band{scan.width, scan.height, scan.mcuWidth, scan.mcuHeight};
-    const int topRow = top / scan.mcuHeight, bottomRow = (bottom + scan.mcuHeight - 1) / scan.mcuHeight;
-    band.top = topRow * scan.mcuHeight;
-    band.bottom = std::min(bottomRow * scan.mcuHeight, scan.height);
+    const int topRow = band.firstMcuRow(), bottomRow = topRow + band.mcuRows();
     // The rows read reach an MCU row past the band on each side, which the chroma of its edge
     // rows is smoothed with when decoded.
     const int firstRow = std::max(topRow - 1, 0), endRow = std::min(bottomRow + 1, scan.mcuRows);
     if (!splice.readRows(firstRow, endRow, index)) return std::nullopt;
-    const QByteArray rowsFile = splice.rowsFile();
-    if (rowsFile.isEmpty()) return std::nullopt;
-    const int rowsTop = firstRow * scan.mcuHeight;
-    QImage rows(scan.width, std::min(endRow * scan.mcuHeight, scan.height) - rowsTop, QImage::Format_RGB32);
-    if (rows.isNull()) throw Error(message::kOutOfMemory);
+    QImage drawn;
+    std::vector<char> changed;
     {
+        const QByteArray rowsFile = splice.rowsFile();
+        if (rowsFile.isEmpty()) return std::nullopt;
+        const int rowsTop = firstRow * scan.mcuHeight;
+        StampBand rowsBand = band;
+        rowsBand.height = std::min(endRow * scan.mcuHeight, scan.height) - rowsTop;
+        rowsBand.top = 0;
+        rowsBand.bottom = rowsBand.height;
+        QImage rows(band.decodedRight() - band.decodedLeft(), rowsBand.height, QImage::Format_RGB32);
+        if (rows.isNull()) throw Error(message::kOutOfMemory);
         Source source;
-        const StampBand all{scan.width, rows.height(), scan.mcuWidth, scan.mcuHeight, 0, rows.height()};
-        if (!openRowsPhase(source, rowsFile) || !bandPhase(source, all, rows.bits(), rows.bytesPerLine()))
+        if (!openRowsPhase(source, rowsFile) || !bandPhase(source, rowsBand, rows.bits(), rows.bytesPerLine()))
             return std::nullopt;
+        const QImage decoded(rows.constScanLine(band.top - rowsTop) + 4 * (band.left - band.decodedLeft()),
+                             band.right - band.left, band.bottom - band.top, rows.bytesPerLine(), QImage::Format_RGB32);
+        drawn = decoded.copy();
+        if (drawn.isNull()) throw Error(message::kOutOfMemory);
+        paint(drawn, QPoint(band.left, band.top));
+        changed = changedMcus(band, decoded, drawn);
     }
-    const QImage decoded(rows.constScanLine(band.top - rowsTop), scan.width, band.bottom - band.top,
-                         rows.bytesPerLine(), QImage::Format_RGB32);
-    QImage drawn = decoded.copy();
-    if (drawn.isNull()) throw Error(message::kOutOfMemory);
-    paint(drawn, band.top);
-    const std::vector<char> changed = changedMcus(band, decoded, drawn);
     const BandPixels pixels{drawn.constBits(), drawn.bytesPerLine(), band};
     const int hMax = scan.mcuWidth / 8, vMax = scan.mcuHeight / 8;
     for (int my = 0; my < band.mcuRows(); ++my) {
         for (int mx = 0; mx < band.mcuColumns(); ++mx) {
             if (!changed[band.mcuIndex(my, mx)]) continue;
-            CoefficientBlock* block = splice.changeMcu((topRow + my) * scan.mcuColumns + mx);
+            const int column = band.firstMcuColumn() + mx;
+            CoefficientBlock* block = splice.changeMcu((topRow + my) * scan.mcuColumns + column);
             for (const BaselineScan::Component& c : scan.components) {
                 const quint16* steps = scan.quantization[static_cast<std::size_t>(c.quantTable)].data();
                 for (int by = (topRow + my) * c.v; by < (topRow + my + 1) * c.v; ++by)
-                    for (int bx = mx * c.h; bx < (mx + 1) * c.h; ++bx, ++block)
+                    for (int bx = column * c.h; bx < (column + 1) * c.h; ++bx, ++block)
                         encodeBlock(pixels, c.frameIndex, hMax / c.h, vMax / c.v, bx * 8, by * 8, steps, block->data());
             }
         }
@@ -358,7 +388,7 @@ std::optional<QByteArray> splicedBlocks(const BaselineScan& scan, const JfifFiel
 }
 
 // Keeps the blocks of any picture that can be written: every block is read and written again.
-QByteArray recodedBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
+QByteArray recodedBlocks(const QByteArray& fileBytes, QRect area, const BandPainter& paint,
                          const QList<JpegMarker>& markers) {
     StampBand band;
     QImage drawn;
@@ -374,17 +404,16 @@ QByteArray recodedBlocks(const QByteArray& fileBytes, int top, int bottom, const
         band.height = static_cast<int>(c.image_height);
         band.mcuWidth = 8 * c.max_h_samp_factor;
         band.mcuHeight = 8 * c.max_v_samp_factor;
-        top = std::max(top, 0);
-        bottom = std::min(bottom, band.height);
-        if (top < bottom) {
-            band.top = top / band.mcuHeight * band.mcuHeight;
-            band.bottom = std::min((bottom + band.mcuHeight - 1) / band.mcuHeight * band.mcuHeight, band.height);
-            QImage decoded(band.width, band.bottom - band.top, QImage::Format_RGB32);
-            if (decoded.isNull()) throw Error(message::kOutOfMemory);
-            if (!bandPhase(header, band, decoded.bits(), decoded.bytesPerLine())) throwNotKept(header);
+        band.cover(area);
+        if (!band.isEmpty()) {
+            QImage rows(band.decodedRight() - band.decodedLeft(), band.bottom - band.top, QImage::Format_RGB32);
+            if (rows.isNull()) throw Error(message::kOutOfMemory);
+            if (!bandPhase(header, band, rows.bits(), rows.bytesPerLine())) throwNotKept(header);
+            const QImage decoded(rows.constBits() + 4 * (band.left - band.decodedLeft()), band.right - band.left,
+                                 rows.height(), rows.bytesPerLine(), QImage::Format_RGB32);
             drawn = decoded.copy();
             if (drawn.isNull()) throw Error(message::kOutOfMemory);
-            paint(drawn, band.top);
+            paint(drawn, QPoint(band.left, band.top));
             changed = changedMcus(band, decoded, drawn);
         }
     }
@@ -409,7 +438,7 @@ QByteArray recodedBlocks(const QByteArray& fileBytes, int top, int bottom, const
 
 }  // namespace
 
-QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
+JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const BandPainter& paint,
                              const QList<JpegMarker>& markers, const ScanRowIndex* rows) {
     bool progressive = true;
     JfifFields jfif;
@@ -433,11 +462,11 @@ QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, c
     // Most cameras write pictures that take the short way.
     if (!progressive) {
         if (const std::optional<BaselineScan> scan = readBaselineScan(fileBytes)) {
-            if (std::optional<QByteArray> spliced = splicedBlocks(*scan, jfif, top, bottom, paint, markers, rows))
+            if (std::optional<JpegPieces> spliced = splicedBlocks(*scan, jfif, area, paint, markers, rows))
                 return *std::move(spliced);
         }
     }
-    return recodedBlocks(fileBytes, top, bottom, paint, markers);
+    return JpegPieces{recodedBlocks(fileBytes, area, paint, markers), {}, {}};
 }
 
 std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until) {

@@ -6,20 +6,22 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 
 #include <functional>
 
 namespace vm {
 
-// Draws on a band of a picture: rows holds the picture's rows from top on, at full width, as
-// QImage::Format_RGB32, and the drawing changes them in place.
-using BandPainter = std::function<void(QImage& rows, int top)>;
+// Draws on a band of a picture: band holds the picture's pixels of a rectangle whose top-left
+// corner stands at origin, as QImage::Format_RGB32, and the drawing changes them in place.
+using BandPainter = std::function<void(QImage& band, QPoint origin)>;
 
 // Writes a JPEG file held in memory again with paint drawn on it, keeping the source's frame:
 // its size, components, sampling factors, quantization tables, restart interval, progressive or
 // baseline coding, and the coefficients of every block outside the MCUs whose pixels paint
-// changes. Those MCUs are decoded as the decoder decodes them (the rows from top to bottom,
-// made whole MCU rows, are what paint gets), drawn on, and encoded again with the source's own
+// changes, which lie in area. Those MCUs are decoded as the decoder decodes them (area made
+// whole MCUs is what paint gets), drawn on, and encoded again with the source's own
 // tables, so that a decoder gives exactly the source's pixels outside them and the MCU around
 // them, which chroma upsampling reaches. A baseline picture of one scan, as cameras write them,
 // keeps its Huffman tables and its coded data outside those MCUs as it stands, so that the rest
@@ -35,8 +37,9 @@ using BandPainter = std::function<void(QImage& rows, int top)>;
 // or kBlocksNotWritable with libjpeg's words); the picture must then be encoded whole. Nothing
 // leaks on any path.
 //
+// The file comes in pieces (see JpegPieces), the kept one a view of fileBytes.
 // rows, when given, says where the MCU rows of fileBytes start (see indexJpegRows).
-QByteArray restampJpegBlocks(const QByteArray& fileBytes, int top, int bottom, const BandPainter& paint,
+JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const BandPainter& paint,
                              const QList<JpegMarker>& markers = {}, const ScanRowIndex* rows = nullptr);
 
 // Where the MCU rows of a JPEG held in memory start, for restampJpegBlocks, down to the row at

@@ -264,6 +264,12 @@ QSize jpegPictureSize(const QByteArray& fileBytes) {
     return {static_cast<int>(decoder.cinfo.image_width), static_cast<int>(decoder.cinfo.image_height)};
 }
 
+bool jpegDecodesInParts(const QByteArray& fileBytes) {
+    Decoder decoder;
+    if (!headerPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
+    return !decoder.cinfo.progressive_mode;
+}
+
 QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {
     Encoder encoder;
     if (!encodePhase(encoder, rows, quality, markers)) throwEncodeFailure(encoder, rows);

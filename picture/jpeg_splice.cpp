@@ -360,37 +360,53 @@ QByteArray ScanSplice::rowsFile() const {
     return out.append("\xFF\xD9", 2);
 }
 
-bool ScanSplice::writeIntervals(QByteArray& out) const {
+qsizetype ScanSplice::tailRoom(qsizetype kept) const {
+    // An MCU coded again may take more room than it did, a drawing's sharp edges most of all:
+    // 64 bytes more for each changed block, about what a busy block takes, spares copying the
+    // whole tail to grow it.
+    const auto changedCount = static_cast<qsizetype>(std::count(changed_.begin(), changed_.end(), 1));
+    return scan_.data.size() - kept + 4096 + changedCount * static_cast<qsizetype>(blockComponents_.size()) * 64;
+}
+
+bool ScanSplice::writeIntervals(JpegPieces& out) const {
     const QByteArrayView data = scan_.data;
     const int interval = scan_.restartInterval;
-    for (std::size_t i = 0; i < intervals_.size(); ++i) {
-        const qsizetype start = intervals_[i], end = i + 1 < intervals_.size() ? intervals_[i + 1] : data.size();
+    const auto changedIn = [&](std::size_t i) {
         const int first = static_cast<int>(i) * interval, last = std::min(first + interval, scan_.mcuCount());
-        const bool changed = first >= mcuBegin_ && first < mcuEnd_ &&
-                             std::any_of(changed_.begin() + (first - mcuBegin_), changed_.begin() + (last - mcuBegin_),
-                                         [](char c) { return c != 0; });
-        if (!changed) {
-            out.append(data.sliced(start, end - start));
+        return first >= mcuBegin_ && first < mcuEnd_ &&
+               std::any_of(changed_.begin() + (first - mcuBegin_), changed_.begin() + (last - mcuBegin_),
+                           [](char c) { return c != 0; });
+    };
+    std::size_t i = 0;
+    while (i < intervals_.size() && !changedIn(i)) ++i;
+    // The intervals before the first changed one, with the markers after them, stay as they are.
+    out.kept = data.first(i < intervals_.size() ? intervals_[i] : data.size());
+    out.tail.reserve(tailRoom(out.kept.size()));
+    for (; i < intervals_.size(); ++i) {
+        const qsizetype start = intervals_[i], end = i + 1 < intervals_.size() ? intervals_[i + 1] : data.size();
+        if (!changedIn(i)) {
+            out.tail.append(data.sliced(start, end - start));
             continue;
         }
         {
-            BitWriter bits(out);
+            BitWriter bits(out.tail);
             DcValues dc{};
+            const int first = static_cast<int>(i) * interval, last = std::min(first + interval, scan_.mcuCount());
             for (int m = first; m < last; ++m)
                 if (!encodeMcu(bits, dc, blocksOf(m))) return false;
             bits.padToByte();
         }
         // The restart marker that ends the interval.
-        if (i + 1 < intervals_.size()) out.append(data.sliced(end - 2, 2));
+        if (i + 1 < intervals_.size()) out.tail.append(data.sliced(end - 2, 2));
     }
     return true;
 }
 
-bool ScanSplice::writeSpliced(QByteArray& out) const {
+bool ScanSplice::writeSpliced(JpegPieces& out) const {
     const QByteArrayView data = scan_.data;
     const auto first = std::find(changed_.begin(), changed_.end(), 1);
     if (first == changed_.end()) {
-        out.append(data);
+        out.kept = data;
         return true;
     }
     const int firstChanged = mcuBegin_ + static_cast<int>(first - changed_.begin());
@@ -398,8 +414,9 @@ bool ScanSplice::writeSpliced(QByteArray& out) const {
         mcuBegin_ + static_cast<int>(changed_.rend() - std::find(changed_.rbegin(), changed_.rend(), 1)) - 1;
     const ScanPlace& start = starts_[static_cast<std::size_t>(firstChanged - mcuBegin_)];
     const qsizetype startByte = dataOffset(data, start.position / 8);
-    out.append(data.first(startByte));
-    BitWriter bits(out);
+    out.kept = data.first(startByte);
+    out.tail.reserve(tailRoom(startByte));
+    BitWriter bits(out.tail);
     const int startBits = static_cast<int>(start.position % 8);
     if (startBits > 0) bits.put(static_cast<unsigned char>(data[startByte]) >> (8 - startBits), startBits);
     DcValues dc = start.dc;
@@ -416,11 +433,12 @@ bool ScanSplice::writeSpliced(QByteArray& out) const {
     return true;
 }
 
-std::optional<QByteArray> ScanSplice::write(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
-    QByteArray out;
+std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
+    JpegPieces jpeg;
+    QByteArray& out = jpeg.head;
     qsizetype markerBytes = 0;
     for (const JpegMarker& m : markers) markerBytes += m.payload.size() + 4;
-    out.reserve(scan_.data.size() + markerBytes + 4096);
+    out.reserve(markerBytes + 4096);
     out.append("\xFF\xD8", 2);
     const char jfifPayload[] = {'J',
                                 'F',
@@ -443,8 +461,9 @@ std::optional<QByteArray> ScanSplice::write(const JfifFields& jfif, const QList<
         appendMarker(out, m.code, m.payload);
     }
     writeTablesAndScan(out, scan_.height, scan_.restartInterval > 0);
-    if (!(scan_.restartInterval > 0 ? writeIntervals(out) : writeSpliced(out))) return std::nullopt;
-    return out.append("\xFF\xD9", 2);
+    if (!(scan_.restartInterval > 0 ? writeIntervals(jpeg) : writeSpliced(jpeg))) return std::nullopt;
+    jpeg.tail.append("\xFF\xD9", 2);
+    return jpeg;
 }
 
 }  // namespace vm

@@ -6,6 +6,7 @@
 #include "picture/jpeg_metadata.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 #include <array>
@@ -38,6 +39,22 @@ struct JfifFields {
     int yDensity = 1;
 };
 
+// A JPEG file in three pieces, written one after another: a header of its own, a stretch of
+// its source's data kept as it stands (a view of the source's bytes, valid while they are), and
+// the rest of its own. A file made mostly of its source's bytes is never put together whole.
+struct JpegPieces {
+    QByteArray head;
+    QByteArrayView kept;
+    QByteArray tail;
+
+    std::array<QByteArrayView, 3> views() const { return {head, kept, tail}; }
+    QByteArray joined() const {
+        QByteArray whole;
+        whole.reserve(head.size() + kept.size() + tail.size());
+        return whole.append(head).append(kept).append(tail);
+    }
+};
+
 // Codes some MCUs of a baseline scan again and copies the rest of its data as it stands: the
 // data before the first MCU coded again bit for bit, the data after the last one with its
 // bits shifted to follow the new codes and, where the DC values at its start changed, its
@@ -64,9 +81,10 @@ public:
     // them to the end of a restart interval, which a decoder of the rows read leaves unread;
     // empty where the tables have no code for a DC value that its first MCU needs.
     QByteArray rowsFile() const;
-    // The source with its changed MCUs coded again, after the JFIF marker and markers;
-    // nothing where the source's tables have no code for a value the new blocks need.
-    std::optional<QByteArray> write(const JfifFields& jfif, const QList<JpegMarker>& markers) const;
+    // The source with its changed MCUs coded again, after the JFIF marker and markers, keeping
+    // a view of the source's data before the first of them; nothing where the source's tables
+    // have no code for a value the new blocks need.
+    std::optional<JpegPieces> write(const JfifFields& jfif, const QList<JpegMarker>& markers) const;
 
 private:
     using DcValues = std::array<int, 4>;
@@ -87,8 +105,10 @@ private:
     CoefficientBlock* blocksAt(int mcu);
     const CoefficientBlock* blocksOf(int mcu) const;
     void writeTablesAndScan(QByteArray& out, int height, bool restarts) const;
-    bool writeIntervals(QByteArray& out) const;
-    bool writeSpliced(QByteArray& out) const;
+    // The room the data after the kept part takes, or little more.
+    qsizetype tailRoom(qsizetype kept) const;
+    bool writeIntervals(JpegPieces& out) const;
+    bool writeSpliced(JpegPieces& out) const;
 
     const BaselineScan& scan_;
     bool usable_ = true;  // the scan's Huffman tables are ones a decoder takes

@@ -1,18 +1,54 @@
 #include "stamp/preview.h"
 
 #include "picture/exif_data.h"
+#include "picture/jpeg_codec.h"
 #include "picture/jpeg_metadata.h"
 #include "picture/picture_loader.h"
+#include "picture/picture_types.h"
 
 namespace vm {
+
+namespace {
+
+// How far around the view a picture held in part is decoded: a few steps of scrolling in any
+// direction show what is held already.
+constexpr int kPartMargin = 256;
+
+QRect partAround(QRect view, QSize picture) {
+    const QRect whole(QPoint(), picture);
+    const QRect part = view.adjusted(-kPartMargin, -kPartMargin, kPartMargin, kPartMargin) & whole;
+    // A view beside the picture, scrolled to a stamp that lies beyond it, still holds a corner.
+    return part.isEmpty() ? QRect(0, 0, kPartMargin, kPartMargin) & whole : part;
+}
+
+}  // namespace
 
 size_t contentHashOf(const QByteArray& bytes) {
     return qHashBits(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 void Preview::load(const QString& path, bool upright) {
+    load(path, upright, false);
+}
+
+void Preview::load(const QString& path, const SessionState& session) {
+    load(path, session.upright, session.lossless);
+}
+
+void Preview::load(const QString& path, bool upright, bool partInView) {
     const int orientation = upright ? readExif(jpegMetadataOf(path).exif).orientation : 1;
-    const PictureFile file = readPictureFile(path);
+    PictureFile file = readPictureFile(path);
+    if (partInView && orientation == 1 && file.type->format == PictureFormat::Jpeg && jpegDecodesInParts(file.bytes)) {
+        const QSize size = jpegPictureSize(file.bytes);
+        const QRect part = partAround(visibleArea_, size);
+        picture_ = DecodedPicture(decodeJpegPart(file.bytes, part), false);
+        shownFile_.reset();
+        partOrigin_ = part.topLeft();
+        size_ = size;
+        partSource_ = std::move(file.bytes);
+        emit changed();
+        return;
+    }
     // The previous picture goes once the new one has decoded, so that a failure keeps it shown.
     DecodedPicture picture = decodePictureFile(file, orientation);
     replace(std::move(picture), ShownFile{path, orientation, file.bytes.size(), contentHashOf(file.bytes)});
@@ -24,6 +60,7 @@ void Preview::show(DecodedPicture picture) {
 
 void Preview::replace(DecodedPicture picture, std::optional<ShownFile> shownFile) {
     picture_ = std::move(picture);
+    partSource_.clear();
     shownFile_ = std::move(shownFile);
     partOrigin_ = {};
     if (!picture_.isNull()) size_ = picture_.size();
@@ -32,6 +69,7 @@ void Preview::replace(DecodedPicture picture, std::optional<ShownFile> shownFile
 
 void Preview::showPart(DecodedPicture part, QPoint origin, QSize size) {
     picture_ = std::move(part);
+    partSource_.clear();
     shownFile_.reset();
     partOrigin_ = origin;
     size_ = size;
@@ -41,15 +79,36 @@ void Preview::showPart(DecodedPicture part, QPoint origin, QSize size) {
 void Preview::clear() {
     if (picture_.isNull()) return;
     picture_ = DecodedPicture();
+    partSource_.clear();
     shownFile_.reset();
     partOrigin_ = {};
     emit changed();
 }
 
+void Preview::setVisibleArea(QRect area) {
+    visibleArea_ = area;
+    const QRect held(partOrigin_, picture_.size());
+    const QRect wanted = area & QRect(QPoint(), size_);
+    if (partSource_.isEmpty() || wanted.isEmpty() || held.contains(wanted)) return;
+    const QRect part = partAround(area, size_);
+    try {
+        picture_ = DecodedPicture(decodeJpegPart(partSource_, part), false);
+        partOrigin_ = part.topLeft();
+        emit changed();
+    } catch (const std::exception&) {
+        // The file's header and data were whole when it was loaded; a part that still fails
+        // (memory ran out, or its rows are damaged) leaves what is held shown.
+    }
+}
+
 void Preview::keepVisiblePartOnly() {
-    if (picture_.isNull() || partOrigin_ != QPoint() || picture_.size() != size_) return;
-    const QRect part = visibleArea_ & QRect(QPoint(), size_);
-    picture_ = part.isEmpty() ? DecodedPicture() : DecodedPicture(picture_.region(part), false);
+    if (picture_.isNull()) return;
+    const QRect held(partOrigin_, picture_.size());
+    const QRect part = visibleArea_ & held;
+    if (part == held && partSource_.isEmpty()) return;
+    picture_ =
+        part.isEmpty() ? DecodedPicture() : DecodedPicture(picture_.region(part.translated(-partOrigin_)), false);
+    partSource_.clear();
     shownFile_.reset();
     partOrigin_ = part.topLeft();
     emit changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session_state.h"
 #include "picture/decoded_picture.h"
 
 #include <QObject>
@@ -28,7 +29,9 @@ size_t contentHashOf(const QByteArray& bytes);
 // The preview picture: the decoded picture at its own pixel size, or nothing. Its size follows
 // every picture shown and stays when the picture is cleared. While a batch run decodes the
 // next picture, the preview may hold only the part of the last one that is in view, so that a
-// run never holds two whole pictures.
+// run never holds two whole pictures. While a JPEG's blocks are kept, nothing needs a whole
+// picture decoded: a JPEG that decodes in parts is held only around the part in view, which
+// follows the view as it moves.
 class Preview : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +45,9 @@ public:
     // Loads the picture at path, turned as its EXIF orientation says when upright; on failure
     // throws vm::Error and keeps what was shown.
     void load(const QString& path, bool upright = false);
+    // Loads the picture at path as the session shows pictures: upright when it says so, and
+    // only around the part in view while it keeps a JPEG's blocks.
+    void load(const QString& path, const SessionState& session);
     // Shows a picture decoded elsewhere.
     void show(DecodedPicture picture);
     // Shows only part of a picture decoded elsewhere, standing at origin on a picture of size.
@@ -52,8 +58,9 @@ public:
     const std::optional<ShownFile>& shownFile() const { return shownFile_; }
     void clear();
 
-    // The part of the picture the window shows, in the picture's pixels.
-    void setVisibleArea(QRect area) { visibleArea_ = area; }
+    // The part of the picture the window shows, in the picture's pixels. A picture held around
+    // the part in view decodes the part again when the view leaves what it holds.
+    void setVisibleArea(QRect area);
     QRect visibleArea() const { return visibleArea_; }
     // Lets go of everything but the part in view, which stays shown.
     void keepVisiblePartOnly();
@@ -62,9 +69,12 @@ signals:
     void changed();
 
 private:
+    void load(const QString& path, bool upright, bool partInView);
     void replace(DecodedPicture picture, std::optional<ShownFile> shownFile);
 
     DecodedPicture picture_;
+    // The file of a picture held around the part in view, which the part is decoded from.
+    QByteArray partSource_;
     std::optional<ShownFile> shownFile_;
     QPoint partOrigin_;
     QSize size_{105, 105};

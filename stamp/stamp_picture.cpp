@@ -72,7 +72,7 @@ auto fromSource(Read read) {
     }
 }
 
-// The JPEG bytes of an opened JPEG with the stamp's MCUs alone encoded again; stamped gets the
+// The JPEG file, in pieces, of an opened JPEG with the stamp's MCUs alone encoded again; stamped gets the
 // stamp's place. Throws vm::Error with the reason when the blocks cannot be kept, and
 // PictureUnreadable when the source cannot be read at all.
 //
@@ -81,23 +81,22 @@ auto fromSource(Read read) {
 // the other way and the tag kept, but such a file stands upright only in a viewer that honours
 // the tag, while the user asked for pictures that stand upright anywhere; and without kept
 // metadata it would have no tag at all.
-QByteArray keptBlocksBytes(const OpenedPicture& picture, const StampRecipe& recipe, StampedPicture& stamped) {
+JpegPieces keptBlocksPieces(const OpenedPicture& picture, const StampRecipe& recipe, StampedPicture& stamped) {
     if (picture.jpegBytes.isEmpty()) throw Error(message::kBlocksSourceNotJpeg);
     if (picture.orientation != 1) throw Error(message::kBlocksTurnedUpright);
     const QSize size =
         fromSource([&] { return picture.decoding ? picture.decoding->size() : jpegPictureSize(picture.jpegBytes); });
     const StampLayout layout = layOutStamp(recipe, stamped.text, size);
     stamped.place = layout.place;
-    const StampRows rows = stampRows(size.height(), stamped.text, layout.font.font, stamped.place, recipe.look.backing);
+    const QRect area = stampArea(size, stamped.text, layout.font.font, stamped.place, recipe.look.backing);
     if (rowIndexWorthFinding(picture.jpegBytes))
-        stamped.keptRowsFrom = static_cast<double>(std::max(rows.top, 0)) / size.height();
+        stamped.keptRowsFrom = static_cast<double>(area.isEmpty() ? 0 : area.top()) / size.height();
     const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(picture.metadata, false) : QList<JpegMarker>{};
     return restampJpegBlocks(
-        picture.jpegBytes, rows.top, rows.bottom,
-        [&](QImage& band, int top) {
+        picture.jpegBytes, area,
+        [&](QImage& band, QPoint origin) {
             QPainter painter(&band);
-            drawStampText(painter, QPoint(stamped.place.x(), stamped.place.y() - top), stamped.text, layout.font,
-                          recipe.look.backing);
+            drawStampText(painter, stamped.place - origin, stamped.text, layout.font, recipe.look.backing);
         },
         markers, picture.rowIndex ? &*picture.rowIndex : nullptr);
 }
@@ -209,10 +208,10 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     stamped.captureDateMissing = date.captureDateMissing;
     const StampBacking backing = recipe.look.backing;
 
-    QByteArray bytes;
+    std::optional<JpegPieces> kept;
     if (jpeg && recipe.lossless) {
         try {
-            bytes = keptBlocksBytes(picture, recipe, stamped);
+            kept = keptBlocksPieces(picture, recipe, stamped);
         } catch (const PictureUnreadable&) {
             throw;
         } catch (const Error& e) {
@@ -221,11 +220,12 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             stamped.encodedWhole = message::encodedWhole(output, message::kOutOfMemory);
         }
     }
+    QByteArray bytes;
     std::future<PreparedFile> prepared;
-    if (!bytes.isEmpty()) {
+    if (kept) {
         // The file goes to the disk while the picture decodes for the window; it takes its
         // place only once that has succeeded.
-        prepared = std::async(std::launch::async, [&output, &bytes] { return prepareFile(output, bytes); });
+        prepared = std::async(std::launch::async, [&output, &kept] { return prepareFile(output, kept->views()); });
         if (picture.decoding) {
             stamped.picture = fromSource([&] { return picture.decoding->finish(); });
         } else {

@@ -12,19 +12,26 @@
 
 namespace vm {
 
-StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place, StampBacking backing) {
+QRect stampArea(QSize picture, const QString& text, const QFont& font, QPoint place, StampBacking backing) {
     if (text.isEmpty()) return {};
     const QFontMetrics metrics(font);
-    const QRect cell(0, 0, 1, metrics.height());
+    // The cell reaches as far as the pen advances, which an underline follows.
+    const QRect cell(0, 0, std::max(metrics.horizontalAdvance(text), 1), metrics.height());
     const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent()) | cell;
     const QMargins reach = backingReach(font, backing);
-    // A smoothed edge may tint a pixel or two beyond the ink that the metrics give.
+    // A smoothed edge may tint a pixel or two beyond the ink that the metrics give; sideways,
+    // where a face's metrics are less sure of a slanted glyph, a little more is taken.
     constexpr int kEdge = 2;
-    const long long top = std::max<long long>(0, static_cast<long long>(place.y()) + ink.top() - reach.top() - kEdge);
-    const long long bottom = std::min<long long>(
-        pictureHeight, static_cast<long long>(place.y()) + ink.top() + ink.height() + reach.bottom() + kEdge);
-    if (top >= bottom) return {};
-    return {static_cast<int>(top), static_cast<int>(bottom)};
+    const int side = kEdge + metrics.height() / 4;
+    const auto clamped = [](long long v, int most) { return static_cast<int>(std::clamp<long long>(v, 0, most)); };
+    const int top = clamped(static_cast<long long>(place.y()) + ink.top() - reach.top() - kEdge, picture.height());
+    const int bottom = clamped(static_cast<long long>(place.y()) + ink.top() + ink.height() + reach.bottom() + kEdge,
+                               picture.height());
+    const int left = clamped(static_cast<long long>(place.x()) + ink.left() - reach.left() - side, picture.width());
+    const int right =
+        clamped(static_cast<long long>(place.x()) + ink.left() + ink.width() + reach.right() + side, picture.width());
+    if (top >= bottom || left >= right) return {};
+    return QRect(left, top, right - left, bottom - top);
 }
 
 StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text,
@@ -35,9 +42,9 @@ StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int 
       font_(std::move(font)),
       place_(place),
       backing_(backing) {
-    const StampRows rows = stampRows(size_.height(), text_, font_.font, place_, backing_);
-    stripTop_ = rows.top;
-    stripBottom_ = rows.bottom;
+    const QRect area = stampArea(size_, text_, font_.font, place_, backing_);
+    stripTop_ = area.top();
+    stripBottom_ = area.top() + area.height();
 }
 
 void StampedCanvas::drawStrip() {

@@ -6,22 +6,20 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
 
 namespace vm {
 
-// The rows a stamp text at place can touch on a picture this high, top to bottom - 1: its cell
-// and the ink of glyphs that reach past it (accents, tall letters of some faces), with the
-// backing's reach and the letters' smoothed edge around them. The fewer the rows, the sooner
-// the encoder may go on past a stamp near the bottom while the decoder is still at work.
-// None (top equals bottom) for an empty text or one off the picture.
-struct StampRows {
-    int top = 0;
-    int bottom = 0;
-};
-StampRows stampRows(int pictureHeight, const QString& text, const QFont& font, QPoint place, StampBacking backing);
+// The part of a picture of this size that a stamp text at place can touch: its cell and the
+// ink of glyphs that reach past it (accents, tall letters of some faces, the slant of italics),
+// with the backing's reach and the letters' smoothed edge around them. The fewer its rows, the
+// sooner the encoder may go on past a stamp near the bottom while the decoder is still at work;
+// the fewer its columns, the less of a picture whose blocks are kept is decoded. Empty for an
+// empty text or one off the picture.
+QRect stampArea(QSize picture, const QString& text, const QFont& font, QPoint place, StampBacking backing);
 
 // A picture as an output holds it: its own rows with the stamp text and its backing burnt in,
 // the text cell's top-left corner at place. Only the rows the text can touch are copied and

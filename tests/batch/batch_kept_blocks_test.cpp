@@ -30,8 +30,8 @@ TEST_F(BatchKeptBlocksTest, EachPictureEncodedWholeIsTold) {
 }
 
 // With the blocks kept, the window gets only the part of each picture in view while the run
-// goes on, decoded as the whole would be there; once the run has been told, it shows the last
-// one whole.
+// goes on, decoded as the whole would be there; once the run has been told, the last one is
+// loaded as the window shows pictures, around the part in view, which here is all of it.
 TEST_F(BatchKeptBlocksTest, ThePreviewDecodesOnlyThePartInViewUntilTheRunEnds) {
     ws_.session.lossless = true;
     const QString first = source(QStringLiteral("a.jpg"), 90, 70), last = source(QStringLiteral("b.jpg"), 120, 80);

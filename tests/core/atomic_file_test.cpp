@@ -40,20 +40,23 @@ TEST_F(AtomicFile, CreatesAndReplacesTheFileWithoutLeavingAnythingElse) {
     EXPECT_EQ(contents(), QStringList{"settings.ini"});
 }
 
-// A prepared file takes its target's place only when committed; one let go is removed.
+// A prepared file, its pieces one after another, takes its target's place only when committed;
+// one let go is removed.
 TEST_F(AtomicFile, APreparedFileReplacesTheTargetOnlyWhenCommitted) {
     const QString path = pathOf("photo.jpg");
     writeBytes(path, "good");
     {
-        PreparedFile dropped = prepareFile(path, "abandoned");
+        const QByteArrayView abandoned[] = {"abandoned"};
+        PreparedFile dropped = prepareFile(path, abandoned);
         PreparedFile moved = std::move(dropped);
         EXPECT_EQ(readBytes(path), "good");
     }
     EXPECT_EQ(readBytes(path), "good");
     EXPECT_EQ(contents(), QStringList{"photo.jpg"});
-    PreparedFile kept = prepareFile(path, "new");
+    const QByteArrayView pieces[] = {"n", "", "ew piece"};
+    PreparedFile kept = prepareFile(path, pieces);
     kept.commit();
-    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(readBytes(path), "new piece");
     EXPECT_EQ(contents(), QStringList{"photo.jpg"});
 }
 

@@ -74,7 +74,7 @@ int differencesOutside(const QImage& a, const QImage& b, const QRect& area) {
 }
 
 BandPainter fill(const QRect& area, QColor colour) {
-    return [area, colour](QImage& rows, int top) { QPainter(&rows).fillRect(area.translated(0, -top), colour); };
+    return [area, colour](QImage& band, QPoint origin) { QPainter(&band).fillRect(area.translated(-origin), colour); };
 }
 
 // The MCUs area touches, with one MCU more on each side.
@@ -112,10 +112,19 @@ TEST(JpegBlocks, KeepEveryBlockTheDrawingDoesNotTouch) {
         for (const QRect drawn : {QRect(21, 18, 12, 7), QRect(c.size.width() - 11, c.size.height() - 7, 11, 7)}) {
             SCOPED_TRACE(c.name + QStringLiteral(" at %1,%2").arg(drawn.x()).arg(drawn.y()).toStdString());
             const QByteArray source = cjpeg(detailed(c.size.width(), c.size.height()), c.arguments);
-            const QByteArray output =
-                restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, fill(drawn, Qt::black));
+            const QImage before = decodeJpeg(source);
+            QImage given;
+            QPoint givenAt;
+            const QByteArray output = restampJpegBlocks(source, drawn, [&](QImage& band, QPoint origin) {
+                                          given = band.copy();
+                                          givenAt = origin;
+                                          fill(drawn, Qt::black)(band, origin);
+                                      }).joined();
+            // What is drawn on is the picture as it decodes whole there.
+            EXPECT_TRUE(QRect(givenAt, given.size()).contains(drawn));
+            EXPECT_EQ(given, before.copy(QRect(givenAt, given.size())));
 
-            const QImage before = decodeJpeg(source), after = decodeJpeg(output);
+            const QImage after = decodeJpeg(output);
             ASSERT_EQ(after.size(), c.size);
             EXPECT_EQ(differencesOutside(after, before, mcusAround(drawn, c.mcu)), 0);
             EXPECT_GT(differencesOutside(after, before, {}), 0);
@@ -166,19 +175,24 @@ QList<QByteArray> huffmanTables(const QByteArray& jpeg) {
 TEST(JpegBlocks, BaselineDataIsCopiedAroundTheDrawing) {
     const QImage picture = detailed(64, 512);
     const QRect drawn(20, 300, 10, 6);  // in MCU row 18 of 32
-    const BandPainter lighten = [drawn](QImage& rows, int top) {
-        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
-            for (int x = drawn.left(); x <= drawn.right(); ++x)
-                rows.setPixel(x, y - top, QColor(rows.pixel(x, y - top)).lighter(110).rgb());
+    const BandPainter lighten = [drawn](QImage& band, QPoint origin) {
+        for (int y = drawn.top() - origin.y(); y <= drawn.bottom() - origin.y(); ++y)
+            for (int x = drawn.left() - origin.x(); x <= drawn.right() - origin.x(); ++x)
+                band.setPixel(x, y, QColor(band.pixel(x, y)).lighter(110).rgb());
     };
     for (const QStringList& arguments :
          {QStringList{"-quality", "90", "-optimize"}, QStringList{"-quality", "90", "-optimize", "-restart", "1"}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const QByteArray source = cjpeg(picture, arguments);
-        const QByteArray output = restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, lighten);
+        const JpegPieces pieces = restampJpegBlocks(source, drawn, lighten);
+        const QByteArray output = pieces.joined();
         EXPECT_EQ(huffmanTables(output), huffmanTables(source));
         const QByteArray before = scanData(source), after = scanData(output);
         EXPECT_GT(commonPrefix(before, after), before.size() * 17 / 32);
+        // What stays as it was is not copied until the file is written.
+        EXPECT_GT(pieces.kept.size(), before.size() * 17 / 32);
+        EXPECT_TRUE(pieces.kept.data() >= source.constData() &&
+                    pieces.kept.data() + pieces.kept.size() <= source.constData() + source.size());
         if (arguments.contains(u"-restart")) {
             EXPECT_GT(commonSuffix(before, after), before.size() * 11 / 32);
         }
@@ -188,7 +202,7 @@ TEST(JpegBlocks, BaselineDataIsCopiedAroundTheDrawing) {
         // The MCUs coded again are those of every block coded again: a progressive file of the
         // same picture has the same blocks, and its rows are decoded straight from it.
         const QByteArray progressiveSource = cjpeg(picture, arguments + QStringList{"-progressive"});
-        EXPECT_EQ(decoded, decodeJpeg(restampJpegBlocks(progressiveSource, drawn.top(), drawn.bottom() + 1, lighten)));
+        EXPECT_EQ(decoded, decodeJpeg(restampJpegBlocks(progressiveSource, drawn, lighten).joined()));
     }
 }
 
@@ -202,12 +216,12 @@ TEST(JpegBlocks, RowsFoundBeforehandGiveTheSameFile) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const QByteArray source = cjpeg(picture, arguments);
         const BandPainter paint = fill(drawn, Qt::black);
-        const QByteArray expected = restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint);
+        const QByteArray expected = restampJpegBlocks(source, drawn, paint).joined();
         // Found only part of the way down, or past the drawing.
         for (const double until : {0.3, 1.0}) {
             const std::optional<ScanRowIndex> rows = indexJpegRows(source, until);
             ASSERT_TRUE(rows.has_value());
-            EXPECT_EQ(restampJpegBlocks(source, drawn.top(), drawn.bottom() + 1, paint, {}, &*rows), expected);
+            EXPECT_EQ(restampJpegBlocks(source, drawn, paint, {}, &*rows).joined(), expected);
         }
     }
     EXPECT_FALSE(indexJpegRows(cjpeg(picture, {"-restart", "1"})).has_value());
@@ -220,16 +234,16 @@ TEST(JpegBlocks, NothingDrawnKeepsThePictureWhole) {
     const QImage before = decodeJpeg(source);
     struct Case {
         const char* name;
-        int top, bottom;
+        QRect area;
         BandPainter paint;
     } cases[] = {
-        {"nothing drawn", 10, 30, [](QImage&, int) {}},
-        {"band below the picture", 50, 70, fill({0, 50, 61, 20}, Qt::black)},
-        {"no band", 0, 0, [](QImage&, int) { ADD_FAILURE() << "asked to draw"; }},
+        {"nothing drawn", {0, 10, 61, 20}, [](QImage&, QPoint) {}},
+        {"band below the picture", {0, 50, 61, 20}, fill({0, 50, 61, 20}, Qt::black)},
+        {"no band", {}, [](QImage&, QPoint) { ADD_FAILURE() << "asked to draw"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::maxChannelDifference(decodeJpeg(restampJpegBlocks(source, c.top, c.bottom, c.paint)), before),
+        EXPECT_EQ(test::maxChannelDifference(decodeJpeg(restampJpegBlocks(source, c.area, c.paint).joined()), before),
                   0);
     }
 }
@@ -238,7 +252,7 @@ TEST(JpegBlocks, MarkersFollowTheFrameHeaderInTheirOrder) {
     const QByteArray source = cjpeg(detailed(32, 32), {"-quality", "85"});
     const QList<JpegMarker> markers = {{0xE1, QByteArray("Exif\0\0one", 9)},
                                        {0xE2, QByteArray("ICC_PROFILE\0two", 15)}};
-    const std::vector<JpegSegment> segments = jpegSegments(restampJpegBlocks(source, 0, 0, {}, markers));
+    const std::vector<JpegSegment> segments = jpegSegments(restampJpegBlocks(source, {}, {}, markers).joined());
     ASSERT_GE(segments.size(), 4u);
     EXPECT_EQ(segments[1].marker, 0xE0);  // JFIF
     EXPECT_EQ(segments[2].marker, 0xE1);
@@ -269,7 +283,7 @@ TEST(JpegBlocks, KindsThatCannotBeWrittenSaySo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString error = errorOf([&] { restampJpegBlocks(c.jpeg, 0, 10, fill({0, 0, 8, 8}, Qt::black)); });
+        const QString error = errorOf([&] { restampJpegBlocks(c.jpeg, {0, 0, 8, 10}, fill({0, 0, 8, 8}, Qt::black)); });
         EXPECT_NE(error, QStringLiteral("(no error)"));
         if (!c.reason.isEmpty()) {
             EXPECT_EQ(error, c.reason);

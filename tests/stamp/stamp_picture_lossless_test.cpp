@@ -59,7 +59,7 @@ protected:
 };
 
 // The output keeps the source's tables, whatever quality is chosen, and its pixels outside the
-// stamp's rows and the MCU row around them; the stamp stands where the usual way puts it.
+// stamp's MCUs and the MCU around them; the stamp stands where the usual way puts it.
 TEST_F(StampPictureLosslessTest, OnlyTheStampsBlocksChange) {
     const QImage picture = photo(203, 150);
     const QByteArray source = encoded(picture, 92);
@@ -73,12 +73,15 @@ TEST_F(StampPictureLosslessTest, OnlyTheStampsBlocksChange) {
 
     const QImage before = decodeJpeg(source), after = decodeJpeg(kept);
     ASSERT_EQ(after.size(), before.size());
-    const StampRows rows =
-        stampRows(before.height(), stamped.text, recipe_.font.font, stamped.place, recipe_.look.backing);
-    const int top = (rows.top / 16 - 1) * 16, bottom = (rows.bottom + 15) / 16 * 16 + 16;
+    const QRect area = stampArea(before.size(), stamped.text, recipe_.font.font, stamped.place, recipe_.look.backing);
+    const QRect around(QPoint((area.left() / 16 - 1) * 16, (area.top() / 16 - 1) * 16),
+                       QPoint((area.right() / 16 + 2) * 16 - 1, (area.bottom() / 16 + 2) * 16 - 1));
     for (int y = 0; y < before.height(); ++y) {
-        if (y >= top && y < bottom) continue;
-        for (int x = 0; x < before.width(); ++x) ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+        for (int x = 0; x < before.width(); ++x) {
+            if (!around.contains(x, y)) {
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+        }
     }
     // The picture shown is the source's, without the stamp.
     EXPECT_EQ(stamped.picture.pixels(), before);
