@@ -68,7 +68,7 @@ std::optional<QString> folderWriteRefusal(const QString& folder) {
     return writeRefusal(name, info, W_OK | X_OK, Place::Folder);
 }
 
-PreparedFile prepareFile(const QString& path, std::span<const QByteArrayView> pieces) {
+PreparedFile prepareFile(const QString& path, const FileBytes& bytes) {
     // Through a symbolic link the file it names is replaced and the link stays a link.
     const QFileInfo given(path);
     const QString resolved = given.isSymLink() ? given.canonicalFilePath() : QString();
@@ -102,7 +102,7 @@ PreparedFile prepareFile(const QString& path, std::span<const QByteArrayView> pi
 
     // A new file gets 0666 less the umask from open(); a replaced file keeps its own mode.
     bool ok = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
-    for (const QByteArrayView piece : pieces) ok = ok && writeAll(fd, piece);
+    if (ok) bytes([&](QByteArrayView piece) { return ok = writeAll(fd, piece); });
     ok = ok && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
@@ -141,8 +141,7 @@ void PreparedFile::commit() {
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    const QByteArrayView whole = bytes;
-    prepareFile(path, {&whole, 1}).commit();
+    prepareFile(path, [&bytes](const auto& write) { write(bytes); }).commit();
 }
 
 }  // namespace vm

@@ -4,8 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
-#include <span>
 
 namespace vm {
 
@@ -15,6 +15,9 @@ namespace vm {
 // written. Throws vm::Error with the message
 //   Cannot create file "<path>". <reason>
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Gives a file's bytes to write piece by piece, and stops once write returns false.
+using FileBytes = std::function<void(const std::function<bool(QByteArrayView)>& write)>;
 
 // A file written whole and flushed to the disk under a temporary name beside its target, not
 // yet in place: commit() renames it over the target, and a file never committed is removed.
@@ -31,7 +34,7 @@ public:
     void commit();
 
 private:
-    friend PreparedFile prepareFile(const QString& path, std::span<const QByteArrayView> pieces);
+    friend PreparedFile prepareFile(const QString& path, const FileBytes& bytes);
     PreparedFile(QString path, QByteArray temp, QByteArray target)
         : path_(std::move(path)), temp_(std::move(temp)), target_(std::move(target)) {}
     void discard();
@@ -43,9 +46,9 @@ private:
 
 // The first part of writeFileAtomically: all but the rename, with the same checks and errors.
 // What must succeed before the file may replace its target can go on meanwhile. The file's
-// bytes are the pieces one after another, so that a file made mostly of another's bytes need
-// not be put together in memory first.
-PreparedFile prepareFile(const QString& path, std::span<const QByteArrayView> pieces);
+// bytes come piece by piece, so that a file made mostly of another's bytes need not be put
+// together in memory first.
+PreparedFile prepareFile(const QString& path, const FileBytes& bytes);
 
 // Nothing when writeFileAtomically may create files in folder, else why not, by the same rule
 // it follows.

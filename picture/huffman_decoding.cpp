@@ -5,20 +5,6 @@
 
 namespace vm {
 
-qsizetype dataOffset(QByteArrayView data, qint64 index) {
-    qsizetype offset = 0;
-    for (;;) {
-        const auto* ff = static_cast<const char*>(
-            std::memchr(data.data() + offset, 0xFF, static_cast<std::size_t>(data.size() - offset)));
-        const qsizetype next = ff ? ff - data.data() : data.size();
-        if (next - offset >= index) return offset + static_cast<qsizetype>(index);
-        // The 0xFF itself is a byte of the data, its stuffed zero is not.
-        index -= next - offset + 1;
-        offset = next + 2;
-        if (index == 0 || offset >= data.size()) return std::min(offset, data.size());
-    }
-}
-
 bool HuffmanTable::build(QByteArrayView table) {
     maxCode_.fill(-1);
     return forEachHuffmanCode(table, [this](int length, quint32 code, int index, unsigned char symbol) {

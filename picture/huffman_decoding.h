@@ -85,9 +85,18 @@ public:
         while (pos_ < size_ && !atMarker()) pos_ += p_[pos_] == 0xFF ? 2 : 1;
         if (pos_ + 1 < size_ && p_[pos_ + 1] >= kFirstRestartMarker && p_[pos_ + 1] <= kLastRestartMarker) pos_ += 2;
     }
-    // The bits used since the start, stuffed bytes not counted: a place in the data that
-    // dataOffset finds again.
+    // The bits used since the start, stuffed bytes not counted.
     qint64 position() const { return pulled_ * 8 - count_; }
+    // Where in the data the byte that holds the next bit stands: a reader made there, with the
+    // bits before it skipped, goes on from here.
+    qsizetype byteOffset() const {
+        qsizetype at = pos_;
+        // Back over the bytes in the buffer; a zero after 0xFF is the stuffing of that 0xFF,
+        // as the data holds no other.
+        for (int back = (count_ + 7) / 8; back > 0; --back)
+            at -= at >= 2 && p_[at - 1] == 0 && p_[at - 2] == 0xFF ? 2 : 1;
+        return at;
+    }
 
 private:
     // A 0xFF here starts a marker, or is the last byte of the file.
@@ -113,10 +122,6 @@ private:
     std::uint64_t buffer_ = 0;  // the bits not yet used, first at the top
     int count_ = 0;
 };
-
-// Where the index-th byte of entropy-coded data stands in data, which begins with it: the
-// stuffed zero byte after each 0xFF takes a place that the index does not count.
-qsizetype dataOffset(QByteArrayView data, qint64 index);
 
 // Walks the codes of a Huffman table of a DHT segment (its bytes from the table's class and
 // number on) as a decoder makes them, shortest first: visit(length, code, index, symbol) for

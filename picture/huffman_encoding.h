@@ -68,6 +68,13 @@ public:
             if (byte == 0xFF) data_[size_++] = 0;
         }
     }
+    // The bits put that do not fill a byte yet: a writer that puts them first goes on as this
+    // one would.
+    struct Pending {
+        quint32 bits = 0;
+        int count = 0;
+    };
+    Pending pending() const { return {static_cast<quint32>(buffer_ & ((1u << count_) - 1)), count_}; }
     // Fills the last byte with ones, as the data is padded before a marker.
     void padToByte() {
         if (count_ > 0) put(0x7F, 8 - count_);

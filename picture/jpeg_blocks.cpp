@@ -224,7 +224,11 @@ bool replacePhase(Source& s, jvirt_barray_ptr* coefficients, const StampBand& ba
     const int firstMcuRow = band.firstMcuRow(), firstMcuColumn = band.firstMcuColumn();
     for (int ci = 0; ci < c.num_components; ++ci) {
         const jpeg_component_info& comp = c.comp_info[ci];
-        const JQUANT_TBL* quant = comp.quant_table ? comp.quant_table : c.quant_tbl_ptrs[comp.quant_tbl_no];
+        // A component no scan holds has no table latched, and its number is as the frame says,
+        // which may be any byte.
+        const JQUANT_TBL* quant = comp.quant_table;
+        if (!quant && comp.quant_tbl_no >= 0 && comp.quant_tbl_no < NUM_QUANT_TBLS)
+            quant = c.quant_tbl_ptrs[comp.quant_tbl_no];
         if (!quant) ERREXIT1(&c, JERR_NO_QUANT_TABLE, comp.quant_tbl_no);
         const int h = comp.h_samp_factor, v = comp.v_samp_factor;
         const int factorX = c.max_h_samp_factor / h, factorY = c.max_v_samp_factor / v;
@@ -466,7 +470,7 @@ JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const Band
                 return *std::move(spliced);
         }
     }
-    return JpegPieces{recodedBlocks(fileBytes, area, paint, markers), {}, {}};
+    return JpegPieces(recodedBlocks(fileBytes, area, paint, markers));
 }
 
 std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until) {

@@ -36,14 +36,14 @@ int sizeOf(int value) {
     return static_cast<int>(std::bit_width(static_cast<unsigned>(std::abs(value))));
 }
 
-// Copies the coded bits from `from` up to `to` (to the end of the data where there is no `to`),
-// counted as BitReader::position counts them, after what out has written.
-void copyBits(QByteArrayView data, qint64 from, std::optional<qint64> to, BitWriter& out) {
+// Copies the coded bits of data from `from` up to `to` (to the end of the data where there is
+// no `to`) after what out has written.
+void copyBits(QByteArrayView data, const ScanPlace& from, const ScanPlace* to, BitWriter& out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    qsizetype offset = dataOffset(data, from / 8);
-    const qsizetype end = to ? dataOffset(data, *to / 8) : data.size();
-    const int tail = to ? static_cast<int>(*to % 8) : 0;
-    if (const int used = static_cast<int>(from % 8); used > 0 && offset < data.size()) {
+    qsizetype offset = from.offset;
+    const qsizetype end = to ? to->offset : data.size();
+    const int tail = to ? static_cast<int>(to->position % 8) : 0;
+    if (const int used = static_cast<int>(from.position % 8); used > 0 && offset < data.size()) {
         const unsigned byte = bytes[offset];
         if (offset == end) {  // from and to lie in one byte
             if (tail > used) out.put(byte >> (8 - tail), tail - used);
@@ -69,6 +69,48 @@ void copyBits(QByteArrayView data, qint64 from, std::optional<qint64> to, BitWri
     if (tail > 0 && end < data.size()) out.put(bytes[end] >> (8 - tail), tail);
 }
 
+// Writes shifted data a stretch at a time, each made in the same buffer, so that the data is
+// copied once, into the file, whatever its size.
+bool writeShifted(const ShiftedData& shifted, const std::function<bool(QByteArrayView)>& write) {
+    constexpr qsizetype kStretch = qsizetype{1} << 20;
+    const QByteArrayView data = shifted.data;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    QByteArray made;
+    made.reserve(kStretch + kStretch / 8);
+    BitWriter::Pending pending = shifted.before;
+    ScanPlace from = shifted.from;
+    for (;;) {
+        qsizetype to = std::min(from.offset + kStretch, data.size());
+        // A 0xFF and the zero stuffed after it stay in one stretch.
+        while (to < data.size() && bytes[to - 1] == 0xFF) ++to;
+        const bool last = to == data.size();
+        const ScanPlace end{0, {}, to};
+        made.resize(0);
+        {
+            BitWriter bits(made);
+            bits.put(pending.bits, pending.count);
+            copyBits(data, from, last ? nullptr : &end, bits);
+            if (last) bits.padToByte();
+            pending = bits.pending();
+        }
+        if (!write(made)) return false;
+        if (last) return true;
+        from = end;
+    }
+}
+
+// Where a reader stands, as a place in its data.
+ScanPlace placeOf(const BitReader& bits, const std::array<int, 4>& dc) {
+    return {bits.position(), dc, bits.byteOffset()};
+}
+
+// A reader of data that goes on from place.
+std::optional<BitReader> readerAt(QByteArrayView data, const ScanPlace& place) {
+    BitReader bits(data, place.offset, place.position / 8);
+    if (!bits.skipMany(static_cast<int>(place.position % 8))) return std::nullopt;
+    return bits;
+}
+
 void appendMarker(QByteArray& out, int code, QByteArrayView payload) {
     const auto length = static_cast<int>(payload.size()) + 2;
     out.append('\xFF').append(static_cast<char>(code));
@@ -77,6 +119,47 @@ void appendMarker(QByteArray& out, int code, QByteArrayView payload) {
 }
 
 }  // namespace
+
+QByteArray& JpegPieces::own(QByteArray bytes) {
+    return std::get<QByteArray>(pieces_.emplace_back(std::move(bytes)));
+}
+
+void JpegPieces::keep(QByteArrayView source) {
+    pieces_.emplace_back(source);
+}
+
+void JpegPieces::shift(const ShiftedData& source) {
+    pieces_.emplace_back(source);
+}
+
+bool JpegPieces::writeTo(const std::function<bool(QByteArrayView)>& write) const {
+    for (const auto& piece : pieces_) {
+        if (const auto* shifted = std::get_if<ShiftedData>(&piece)) {
+            if (!writeShifted(*shifted, write)) return false;
+        } else if (const auto* own = std::get_if<QByteArray>(&piece)) {
+            if (!write(*own)) return false;
+        } else if (!write(std::get<QByteArrayView>(piece))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray JpegPieces::joined() const {
+    QByteArray whole;
+    writeTo([&whole](QByteArrayView piece) {
+        whole.append(piece);
+        return true;
+    });
+    return whole;
+}
+
+qsizetype JpegPieces::ownBytes() const {
+    qsizetype bytes = 0;
+    for (const auto& piece : pieces_)
+        if (const auto* own = std::get_if<QByteArray>(&piece)) bytes += own->size();
+    return bytes;
+}
 
 ScanSplice::ScanSplice(const BaselineScan& scan) : scan_(scan) {
     for (const BaselineScan::Component& c : scan.components) {
@@ -89,6 +172,7 @@ ScanSplice::ScanSplice(const BaselineScan& scan) : scan_(scan) {
         blockComponents_.insert(blockComponents_.end(), static_cast<std::size_t>(c.h * c.v),
                                 static_cast<int>(&c - scan.components.data()));
     }
+    usable_ = usable_ && blockComponents_.size() <= kMaxMcuBlocks;
 }
 
 ScanSplice::SkipTable ScanSplice::skipTable(const HuffmanCodes& codes) {
@@ -239,7 +323,7 @@ std::optional<ScanRowIndex> ScanSplice::indexRows(int last) const {
     BitReader bits(scan_.data);
     DcValues dc{};
     for (int row = 0;; ++row) {
-        index.push_back({bits.position(), dc});
+        index.push_back(placeOf(bits, dc));
         if (row == last) return index;
         for (int m = 0; m < scan_.mcuColumns; ++m)
             if (!decodeMcu(bits, dc, nullptr)) return std::nullopt;
@@ -261,16 +345,22 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
         mcuEnd_ = endRow_ * columns;
     }
     const auto read = static_cast<std::size_t>(mcuEnd_ - mcuBegin_);
-    blocks_.assign(read * blockComponents_.size(), CoefficientBlock{});
     changed_.assign(read, 0);
+    blocksAt_.assign(read, -1);
+    blocks_.clear();
     starts_.clear();
+    intervalEnds_.clear();
+    starts_.reserve(read + 1);
     DcValues dc{};
     if (interval > 0) {
         for (int mcu = mcuBegin_; mcu < mcuEnd_; mcu += interval) {
-            BitReader bits(scan_.data, intervals_[static_cast<std::size_t>(mcu / interval)]);
+            BitReader bits(dataOf(mcu));
             dc = {};
-            for (int m = mcu; m < std::min(mcu + interval, mcuEnd_); ++m)
-                if (!decodeMcu(bits, dc, blocksAt(m))) return false;
+            for (int m = mcu; m < std::min(mcu + interval, mcuEnd_); ++m) {
+                starts_.push_back(placeOf(bits, dc));
+                if (!decodeMcu(bits, dc, nullptr)) return false;
+            }
+            intervalEnds_.push_back(placeOf(bits, dc));
         }
         return true;
     }
@@ -280,32 +370,102 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
     if (index && !index->empty() && index->size() <= static_cast<std::size_t>(scan_.mcuRows)) {
         from = std::min(firstRow_, static_cast<int>(index->size()) - 1);
         const ScanPlace& start = (*index)[static_cast<std::size_t>(from)];
-        bits = BitReader(scan_.data, dataOffset(scan_.data, start.position / 8), start.position / 8);
-        if (!bits.skipMany(static_cast<int>(start.position % 8))) return false;
+        if (start.offset < 0 || start.offset > scan_.data.size()) return false;
+        std::optional<BitReader> there = readerAt(scan_.data, start);
+        if (!there) return false;
+        bits = *there;
         dc = start.dc;
     }
     for (int m = from * columns; m < mcuBegin_; ++m)
         if (!decodeMcu(bits, dc, nullptr)) return false;
-    starts_.reserve(read + 1);
     for (int m = mcuBegin_; m < mcuEnd_; ++m) {
-        starts_.push_back({bits.position(), dc});
-        if (!decodeMcu(bits, dc, blocksAt(m))) return false;
+        starts_.push_back(placeOf(bits, dc));
+        if (!decodeMcu(bits, dc, nullptr)) return false;
     }
-    starts_.push_back({bits.position(), dc});
+    starts_.push_back(placeOf(bits, dc));
     return true;
 }
 
-CoefficientBlock* ScanSplice::blocksAt(int mcu) {
-    return &blocks_[static_cast<std::size_t>(mcu - mcuBegin_) * blockComponents_.size()];
+QByteArrayView ScanSplice::dataOf(int mcu) const {
+    const int interval = scan_.restartInterval;
+    if (interval == 0) return scan_.data;
+    const auto at = static_cast<std::size_t>(mcu / interval);
+    const qsizetype start = intervals_[at];
+    // An interval's data ends before the restart marker after it.
+    const qsizetype stop = at + 1 < intervals_.size() ? intervals_[at + 1] - 2 : scan_.data.size();
+    return scan_.data.sliced(start, stop - start);
 }
 
-const CoefficientBlock* ScanSplice::blocksOf(int mcu) const {
-    return &blocks_[static_cast<std::size_t>(mcu - mcuBegin_) * blockComponents_.size()];
+const ScanPlace& ScanSplice::startOf(int mcu) const {
+    return starts_[static_cast<std::size_t>(mcu - mcuBegin_)];
+}
+
+const ScanPlace& ScanSplice::endOf(int mcu) const {
+    const int interval = scan_.restartInterval;
+    if (interval > 0 && ((mcu + 1) % interval == 0 || mcu + 1 == scan_.mcuCount()))
+        return intervalEnds_[static_cast<std::size_t>((mcu - mcuBegin_) / interval)];
+    return startOf(mcu + 1);
+}
+
+bool ScanSplice::decodeAt(int mcu, McuBlocks& blocks, ScanPlace& next) const {
+    const ScanPlace& start = startOf(mcu);
+    std::optional<BitReader> bits = readerAt(dataOf(mcu), start);
+    DcValues dc = start.dc;
+    if (!bits || !decodeMcu(*bits, dc, blocks.data())) return false;
+    next = placeOf(*bits, dc);
+    return true;
 }
 
 CoefficientBlock* ScanSplice::changeMcu(int mcu) {
-    changed_[static_cast<std::size_t>(mcu - mcuBegin_)] = 1;
-    return blocksAt(mcu);
+    const auto at = static_cast<std::size_t>(mcu - mcuBegin_);
+    changed_[at] = 1;
+    if (blocksAt_[at] < 0) {
+        blocksAt_[at] = static_cast<int>(blocks_.size());
+        blocks_.resize(blocks_.size() + blockComponents_.size());
+    }
+    return &blocks_[static_cast<std::size_t>(blocksAt_[at])];
+}
+
+bool ScanSplice::writeFrom(BitWriter& out, int from, DcValues dc, std::optional<ScanPlace>& rest) const {
+    const int interval = scan_.restartInterval;
+    // The MCUs of the interval `from` lies in; without intervals, those read, the data after
+    // them following as it stands.
+    const int end = interval > 0 ? std::min((from / interval + 1) * interval, scan_.mcuCount()) : mcuEnd_;
+    const QByteArrayView data = dataOf(from);
+    int m = from;
+    while (m < end) {
+        if (changed(m)) {
+            if (!encodeMcu(out, dc,
+                           &blocks_[static_cast<std::size_t>(blocksAt_[static_cast<std::size_t>(m - mcuBegin_)])]))
+                return false;
+            ++m;
+            continue;
+        }
+        if (dc == startOf(m).dc) {
+            // This MCU and those after it up to the next changed one are decoded as they stand.
+            int next = m + 1;
+            while (next < end && !changed(next)) ++next;
+            if (interval == 0 && next == end) {
+                rest = startOf(m);
+                return true;
+            }
+            const ScanPlace& to = next < end ? startOf(next) : endOf(end - 1);
+            copyBits(data, startOf(m), &to, out);
+            dc = to.dc;
+            m = next;
+            continue;
+        }
+        // An MCU after changed ones codes its DC values as differences from theirs.
+        McuBlocks blocks;
+        ScanPlace next;
+        if (!decodeAt(m, blocks, next) || !encodeMcu(out, dc, blocks.data())) return false;
+        ++m;
+    }
+    // Past the MCUs read, the data follows as it stands where its DC values do.
+    if (interval > 0 || m == scan_.mcuCount()) return true;
+    if (dc != startOf(m).dc) return false;
+    rest = startOf(m);
+    return true;
 }
 
 void ScanSplice::writeTablesAndScan(QByteArray& out, int height, bool restarts) const {
@@ -347,25 +507,29 @@ QByteArray ScanSplice::rowsFile() const {
     {
         BitWriter bits(out);
         DcValues dc{};
-        // The first MCU's DC values are differences from zero here; the rest is as it stands,
-        // but where restart markers would have to be numbered anew.
-        const int copyFrom = starts_.empty() || first == end ? end : first + 1;
-        for (int m = first; m < copyFrom; ++m)
-            if (!encodeMcu(bits, dc, blocksOf(m))) return {};
-        if (copyFrom < end)
-            copyBits(scan_.data, starts_[static_cast<std::size_t>(copyFrom - mcuBegin_)].position,
-                     starts_[static_cast<std::size_t>(end - mcuBegin_)].position, bits);
+        // Each stretch of the rows within one restart interval, or all of them without, has its
+        // first MCU coded again with its DC values as differences from those before it here;
+        // the rest of it is as it stands.
+        for (int m = first; m < end;) {
+            const int stretchEnd = interval > 0 ? std::min((m / interval + 1) * interval, end) : end;
+            McuBlocks blocks;
+            ScanPlace next;
+            if (!decodeAt(m, blocks, next) || !encodeMcu(bits, dc, blocks.data())) return {};
+            const ScanPlace& to = endOf(stretchEnd - 1);
+            if (m + 1 < stretchEnd) copyBits(dataOf(m), next, &to, bits);
+            dc = to.dc;
+            m = stretchEnd;
+        }
         bits.padToByte();
     }
     return out.append("\xFF\xD9", 2);
 }
 
-qsizetype ScanSplice::tailRoom(qsizetype kept) const {
+qsizetype ScanSplice::tailRoom(qsizetype sourceBytes) const {
     // An MCU coded again may take more room than it did, a drawing's sharp edges most of all:
     // 64 bytes more for each changed block, about what a busy block takes, spares copying the
     // whole tail to grow it.
-    const auto changedCount = static_cast<qsizetype>(std::count(changed_.begin(), changed_.end(), 1));
-    return scan_.data.size() - kept + 4096 + changedCount * static_cast<qsizetype>(blockComponents_.size()) * 64;
+    return sourceBytes + 4096 + static_cast<qsizetype>(blocks_.size()) * 64;
 }
 
 bool ScanSplice::writeIntervals(JpegPieces& out) const {
@@ -380,25 +544,37 @@ bool ScanSplice::writeIntervals(JpegPieces& out) const {
     std::size_t i = 0;
     while (i < intervals_.size() && !changedIn(i)) ++i;
     // The intervals before the first changed one, with the markers after them, stay as they are.
-    out.kept = data.first(i < intervals_.size() ? intervals_[i] : data.size());
-    out.tail.reserve(tailRoom(out.kept.size()));
-    for (; i < intervals_.size(); ++i) {
+    out.keep(data.first(i < intervals_.size() ? intervals_[i] : data.size()));
+    if (i == intervals_.size()) return true;
+    std::size_t last = intervals_.size() - 1;
+    while (!changedIn(last)) --last;
+    QByteArray& tail = out.own();
+    tail.reserve(tailRoom((last + 1 < intervals_.size() ? intervals_[last + 1] : data.size()) - intervals_[i]));
+    for (; i <= last; ++i) {
         const qsizetype start = intervals_[i], end = i + 1 < intervals_.size() ? intervals_[i + 1] : data.size();
         if (!changedIn(i)) {
-            out.tail.append(data.sliced(start, end - start));
+            tail.append(data.sliced(start, end - start));
             continue;
         }
+        const int first = static_cast<int>(i) * interval;
+        int from = first;
+        while (!changed(from)) ++from;
+        const ScanPlace& at = startOf(from);
+        const QByteArrayView intervalData = dataOf(first);
+        tail.append(intervalData.first(at.offset));
         {
-            BitWriter bits(out.tail);
-            DcValues dc{};
-            const int first = static_cast<int>(i) * interval, last = std::min(first + interval, scan_.mcuCount());
-            for (int m = first; m < last; ++m)
-                if (!encodeMcu(bits, dc, blocksOf(m))) return false;
+            BitWriter bits(tail);
+            if (const int used = static_cast<int>(at.position % 8); used > 0)
+                bits.put(static_cast<unsigned char>(intervalData[at.offset]) >> (8 - used), used);
+            std::optional<ScanPlace> rest;
+            if (!writeFrom(bits, from, at.dc, rest)) return false;
             bits.padToByte();
         }
         // The restart marker that ends the interval.
-        if (i + 1 < intervals_.size()) out.tail.append(data.sliced(end - 2, 2));
+        if (i + 1 < intervals_.size()) tail.append(data.sliced(end - 2, 2));
     }
+    // The intervals after the last changed one stay as they are.
+    if (last + 1 < intervals_.size()) out.keep(data.sliced(intervals_[last + 1]));
     return true;
 }
 
@@ -406,36 +582,31 @@ bool ScanSplice::writeSpliced(JpegPieces& out) const {
     const QByteArrayView data = scan_.data;
     const auto first = std::find(changed_.begin(), changed_.end(), 1);
     if (first == changed_.end()) {
-        out.kept = data;
+        out.keep(data);
         return true;
     }
     const int firstChanged = mcuBegin_ + static_cast<int>(first - changed_.begin());
-    const int lastChanged =
-        mcuBegin_ + static_cast<int>(changed_.rend() - std::find(changed_.rbegin(), changed_.rend(), 1)) - 1;
-    const ScanPlace& start = starts_[static_cast<std::size_t>(firstChanged - mcuBegin_)];
-    const qsizetype startByte = dataOffset(data, start.position / 8);
-    out.kept = data.first(startByte);
-    out.tail.reserve(tailRoom(startByte));
-    BitWriter bits(out.tail);
-    const int startBits = static_cast<int>(start.position % 8);
-    if (startBits > 0) bits.put(static_cast<unsigned char>(data[startByte]) >> (8 - startBits), startBits);
-    DcValues dc = start.dc;
-    int next = firstChanged;
-    for (; next <= lastChanged; ++next)
-        if (!encodeMcu(bits, dc, blocksOf(next))) return false;
-    // The MCU after them codes its DC values as differences from theirs.
-    if (next < scan_.mcuCount() && dc != starts_[static_cast<std::size_t>(next - mcuBegin_)].dc) {
-        if (next >= mcuEnd_ || !encodeMcu(bits, dc, blocksOf(next))) return false;
-        ++next;
+    const ScanPlace& start = startOf(firstChanged);
+    out.keep(data.first(start.offset));
+    QByteArray& tail = out.own();
+    tail.reserve(tailRoom(startOf(mcuEnd_).offset - start.offset));
+    std::optional<ScanPlace> rest;
+    BitWriter::Pending pending;
+    {
+        BitWriter bits(tail);
+        const int startBits = static_cast<int>(start.position % 8);
+        if (startBits > 0) bits.put(static_cast<unsigned char>(data[start.offset]) >> (8 - startBits), startBits);
+        if (!writeFrom(bits, firstChanged, start.dc, rest)) return false;
+        if (!rest) bits.padToByte();
+        pending = bits.pending();
     }
-    copyBits(data, starts_[static_cast<std::size_t>(next - mcuBegin_)].position, std::nullopt, bits);
-    bits.padToByte();
+    if (rest) out.shift({data, *rest, pending});
     return true;
 }
 
 std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
     JpegPieces jpeg;
-    QByteArray& out = jpeg.head;
+    QByteArray& out = jpeg.own();
     qsizetype markerBytes = 0;
     for (const JpegMarker& m : markers) markerBytes += m.payload.size() + 4;
     out.reserve(markerBytes + 4096);
@@ -462,7 +633,7 @@ std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<
     }
     writeTablesAndScan(out, scan_.height, scan_.restartInterval > 0);
     if (!(scan_.restartInterval > 0 ? writeIntervals(jpeg) : writeSpliced(jpeg))) return std::nullopt;
-    jpeg.tail.append("\xFF\xD9", 2);
+    jpeg.own("\xFF\xD9");
     return jpeg;
 }
 

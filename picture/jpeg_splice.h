@@ -10,7 +10,9 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace vm {
@@ -18,11 +20,12 @@ namespace vm {
 // A block of quantized coefficients in natural order, as libjpeg keeps blocks and tables.
 using CoefficientBlock = std::array<qint16, 64>;
 
-// Where an MCU's codes start in a scan's data without restart intervals (see
-// BitReader::position) and the DC value of each component before it.
+// Where an MCU's codes start in a scan's data, or in its restart interval's (see
+// BitReader::position and BitReader::byteOffset), and the DC value of each component before it.
 struct ScanPlace {
     qint64 position = 0;
     std::array<int, 4> dc{};
+    qsizetype offset = 0;
 };
 
 // Where each MCU row of a scan starts, from the first on: the parse a picture's blocks would
@@ -39,35 +42,52 @@ struct JfifFields {
     int yDensity = 1;
 };
 
-// A JPEG file in three pieces, written one after another: a header of its own, a stretch of
-// its source's data kept as it stands (a view of the source's bytes, valid while they are), and
-// the rest of its own. A file made mostly of its source's bytes is never put together whole.
-struct JpegPieces {
-    QByteArray head;
-    QByteArrayView kept;
-    QByteArray tail;
+// The coded data of a scan from a place to its end, its bits shifted to follow bits of its own
+// and padded to a byte.
+struct ShiftedData {
+    QByteArrayView data;
+    ScanPlace from;
+    BitWriter::Pending before;
+};
 
-    std::array<QByteArrayView, 3> views() const { return {head, kept, tail}; }
-    QByteArray joined() const {
-        QByteArray whole;
-        whole.reserve(head.size() + kept.size() + tail.size());
-        return whole.append(head).append(kept).append(tail);
-    }
+// A JPEG file in pieces written one after another: bytes of its own, and stretches of its
+// source's data, views of the source's bytes valid while they are, as they stand or shifted.
+// A file made mostly of its source's data is never put together whole: its pieces go to the
+// disk as they are made.
+class JpegPieces {
+public:
+    JpegPieces() = default;
+    explicit JpegPieces(QByteArray whole) { own(std::move(whole)); }
+
+    // Bytes of its own, to be appended to until the next piece.
+    QByteArray& own(QByteArray bytes = {});
+    void keep(QByteArrayView source);
+    void shift(const ShiftedData& source);
+
+    // Gives the file's bytes to write piece by piece, until write returns false; false then.
+    bool writeTo(const std::function<bool(QByteArrayView)>& write) const;
+    QByteArray joined() const;
+    // The bytes the pieces hold themselves, beside the source's that they refer to.
+    qsizetype ownBytes() const;
+
+private:
+    std::vector<std::variant<QByteArray, QByteArrayView, ShiftedData>> pieces_;
 };
 
 // Codes some MCUs of a baseline scan again and copies the rest of its data as it stands: the
 // data before the first MCU coded again bit for bit, the data after the last one with its
 // bits shifted to follow the new codes and, where the DC values at its start changed, its
-// first MCU coded again too. In a file with restart intervals, an interval that holds no
-// changed MCU is copied byte for byte and the others are coded again whole. A decoder thus
+// first MCU coded again too. In a file with restart intervals, the same is done in each
+// interval that holds a changed MCU, and the others are copied byte for byte. A decoder thus
 // reads every block outside the changed MCUs as in the source, for a fraction of the work of
-// decoding the picture: the data is only parsed up to the MCUs coded again.
+// decoding the picture: the data is only parsed up to the MCUs coded again, and only the
+// blocks coded again are decoded.
 class ScanSplice {
 public:
     explicit ScanSplice(const BaselineScan& scan);
 
-    // Reads the blocks of MCU rows first to end - 1 (in a file with restart intervals, of
-    // every interval they reach into), from where index, when given, says they start. False
+    // Finds where each MCU of rows first to end - 1 starts (in a file with restart intervals,
+    // of every interval they reach into), from where index, when given, says they start. False
     // where the data does not hold every code of them as a decoder reads it, or holds DC values
     // no 8-bit picture has.
     bool readRows(int first, int end, const ScanRowIndex* index = nullptr);
@@ -75,7 +95,8 @@ public:
     // with restart intervals, which need none, or whose data does not hold the codes.
     std::optional<ScanRowIndex> indexRows(int last) const;
     // The blocks of an MCU of the rows read, in the order the MCU codes them: for each
-    // component of the scan, its v rows of h blocks. The MCU is coded again in the output.
+    // component of the scan, its v rows of h blocks, for the caller to fill. The MCU is coded
+    // again in the output.
     CoefficientBlock* changeMcu(int mcu);
     // A JPEG file of the rows read, with the source's tables and blocks, and perhaps rows after
     // them to the end of a restart interval, which a decoder of the rows read leaves unread;
@@ -98,15 +119,29 @@ private:
     static SkipTable skipTable(const HuffmanCodes& codes);
     bool skipAc(BitReader& bits, const SkipTable& skip, const HuffmanTable& table) const;
 
+    // The most blocks an MCU holds.
+    static constexpr std::size_t kMaxMcuBlocks = 10;
+    using McuBlocks = std::array<CoefficientBlock, kMaxMcuBlocks>;
+
     bool findIntervals();
     bool decodeMcu(BitReader& bits, DcValues& dc, CoefficientBlock* blocks) const;
     bool encodeMcu(BitWriter& out, DcValues& dc, const CoefficientBlock* blocks) const;
-    // The blocks of an MCU read.
-    CoefficientBlock* blocksAt(int mcu);
-    const CoefficientBlock* blocksOf(int mcu) const;
+    // The data an MCU read is coded in: its restart interval's, or the whole scan's.
+    QByteArrayView dataOf(int mcu) const;
+    const ScanPlace& startOf(int mcu) const;
+    // Where the codes after an MCU read start: the next MCU's, or the end of its interval's.
+    const ScanPlace& endOf(int mcu) const;
+    // Decodes an MCU read from where it starts, and says where the next one starts.
+    bool decodeAt(int mcu, McuBlocks& blocks, ScanPlace& next) const;
+    bool changed(int mcu) const { return changed_[static_cast<std::size_t>(mcu - mcuBegin_)] != 0; }
+    // Codes MCUs from `from` on, each changed one again and the others as they stand, up to the
+    // end of their restart interval: out holds what comes before `from`, whose DC values dc
+    // gives. Without restart intervals, rest gets where the data after the MCUs read goes on as
+    // it stands to its end, unless the MCUs coded reach the end.
+    bool writeFrom(BitWriter& out, int from, DcValues dc, std::optional<ScanPlace>& rest) const;
     void writeTablesAndScan(QByteArray& out, int height, bool restarts) const;
-    // The room the data after the kept part takes, or little more.
-    qsizetype tailRoom(qsizetype kept) const;
+    // The room what is written for so many bytes of the source's data takes, or little more.
+    qsizetype tailRoom(qsizetype sourceBytes) const;
     bool writeIntervals(JpegPieces& out) const;
     bool writeSpliced(JpegPieces& out) const;
 
@@ -124,12 +159,17 @@ private:
     int endRow_ = 0;
     int mcuBegin_ = 0;  // the MCUs read
     int mcuEnd_ = 0;
-    std::vector<CoefficientBlock> blocks_;
     std::vector<char> changed_;
-    // Without restart intervals, where each MCU read starts and, last, where the next one does.
+    // The blocks of the changed MCUs, in the order they were changed, and for each MCU read
+    // where its blocks stand there, or -1.
+    std::vector<CoefficientBlock> blocks_;
+    std::vector<int> blocksAt_;
+    // Where each MCU read starts and, without restart intervals, last, where the next one does.
     std::vector<ScanPlace> starts_;
-    // With them, where each interval starts in the data: after the restart marker before it.
+    // With them, where each interval starts in the data: after the restart marker before it;
+    // and where the codes of each interval read end.
     std::vector<qsizetype> intervals_;
+    std::vector<ScanPlace> intervalEnds_;
 };
 
 }  // namespace vm

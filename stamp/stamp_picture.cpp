@@ -223,9 +223,11 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     QByteArray bytes;
     std::future<PreparedFile> prepared;
     if (kept) {
-        // The file goes to the disk while the picture decodes for the window; it takes its
-        // place only once that has succeeded.
-        prepared = std::async(std::launch::async, [&output, &kept] { return prepareFile(output, kept->views()); });
+        // The file is made and goes to the disk while the picture decodes for the window; it
+        // takes its place only once that has succeeded.
+        prepared = std::async(std::launch::async, [&output, &kept] {
+            return prepareFile(output, [&kept](const auto& write) { kept->writeTo(write); });
+        });
         if (picture.decoding) {
             stamped.picture = fromSource([&] { return picture.decoding->finish(); });
         } else {

@@ -46,15 +46,15 @@ TEST_F(AtomicFile, APreparedFileReplacesTheTargetOnlyWhenCommitted) {
     const QString path = pathOf("photo.jpg");
     writeBytes(path, "good");
     {
-        const QByteArrayView abandoned[] = {"abandoned"};
-        PreparedFile dropped = prepareFile(path, abandoned);
+        PreparedFile dropped = prepareFile(path, [](const auto& write) { write("abandoned"); });
         PreparedFile moved = std::move(dropped);
         EXPECT_EQ(readBytes(path), "good");
     }
     EXPECT_EQ(readBytes(path), "good");
     EXPECT_EQ(contents(), QStringList{"photo.jpg"});
-    const QByteArrayView pieces[] = {"n", "", "ew piece"};
-    PreparedFile kept = prepareFile(path, pieces);
+    PreparedFile kept = prepareFile(path, [](const auto& write) {
+        for (const char* piece : {"n", "", "ew piece"}) write(piece);
+    });
     kept.commit();
     EXPECT_EQ(readBytes(path), "new piece");
     EXPECT_EQ(contents(), QStringList{"photo.jpg"});

@@ -190,9 +190,7 @@ TEST(JpegBlocks, BaselineDataIsCopiedAroundTheDrawing) {
         const QByteArray before = scanData(source), after = scanData(output);
         EXPECT_GT(commonPrefix(before, after), before.size() * 17 / 32);
         // What stays as it was is not copied until the file is written.
-        EXPECT_GT(pieces.kept.size(), before.size() * 17 / 32);
-        EXPECT_TRUE(pieces.kept.data() >= source.constData() &&
-                    pieces.kept.data() + pieces.kept.size() <= source.constData() + source.size());
+        EXPECT_LT(pieces.ownBytes(), before.size() / 8);
         if (arguments.contains(u"-restart")) {
             EXPECT_GT(commonSuffix(before, after), before.size() * 11 / 32);
         }

@@ -1,5 +1,5 @@
-#include "picture/jpeg_codec.h"
 #include "stamp/preview.h"
+#include "picture/jpeg_codec.h"
 #include "tests/picture/codec_test_pictures.h"
 #include "tests/support/file_fixture.h"
 
@@ -74,8 +74,7 @@ TEST_F(PreviewTest, AJpegWhoseBlocksAreKeptIsHeldAroundTheView) {
 TEST_F(PreviewTest, OtherPicturesAreHeldWhole) {
     const QImage picture = gradientPicture(700, 500);
     const QByteArray baseline = encodeJpeg(rowsOf(picture), 90);
-    const QByteArray progressive =
-        runTool(QStringLiteral("jpegtran"), {QStringLiteral("-progressive")}, baseline);
+    const QByteArray progressive = runTool(QStringLiteral("jpegtran"), {QStringLiteral("-progressive")}, baseline);
     SessionState kept;
     kept.lossless = true;
     const struct {
