@@ -1,6 +1,5 @@
 #include "batch/batch_run.h"
 
-#include "batch/run_aside.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/messages.h"
@@ -184,7 +183,7 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         std::optional<OpenedPicture> ahead;
     };
     try {
-        Done done = runAside([&] {
+        Done done = aside_.run([&] {
             Done d;
             // A picture that is turned or stored bottom up has decoded whole before its first
             // row is encoded: the next one decodes meanwhile. Should the person change the

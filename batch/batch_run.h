@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/aside_thread.h"
 #include "batch/batch_report.h"
 #include "batch/overwrite_guard.h"
 #include "list/workspace.h"
@@ -74,6 +75,9 @@ private:
     // Where the last picture whose blocks were kept was drawn on, as a share of its height.
     std::optional<double> keptRowsFrom_;
     QElapsedTimer clock_;
+    // Stamps each picture; it keeps what it has made for one picture for the next, such as the
+    // stamp's glyphs.
+    AsideThread aside_;
 };
 
 }  // namespace vm

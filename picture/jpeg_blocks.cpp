@@ -137,16 +137,20 @@ bool readPhase(Source& s, const QByteArray& bytes, jvirt_barray_ptr*& coefficien
 }
 
 // The basis of the 8-point DCT as JPEG defines it, scaled so that the two-dimensional transform
-// is the product of two of them: at[u][x] = C(u) / 2 * cos((2x + 1) u pi / 16).
+// is the product of two of them: at[u][x] = C(u) / 2 * cos((2x + 1) u pi / 16), and the same
+// transposed, so that each pass runs along rows of eight, which the compiler does at once.
 struct DctBasis {
     float at[8][8];
+    float transposed[8][8];
 };
 const DctBasis kBasis = [] {
     DctBasis basis{};
     for (int u = 0; u < 8; ++u) {
         const double scale = u == 0 ? std::sqrt(0.125) : 0.5;
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < 8; ++x) {
             basis.at[u][x] = static_cast<float>(scale * std::cos((2 * x + 1) * u * std::numbers::pi / 16));
+            basis.transposed[x][u] = basis.at[u][x];
+        }
     }
     return basis;
 }();
@@ -196,23 +200,22 @@ void encodeBlock(const BandPixels& pixels, int component, int factorX, int facto
             samples[y][x] = sum * share - 128.0f;
         }
     }
-    float rows[8][8];  // each row transformed: rows[y][u]
-    for (int y = 0; y < 8; ++y) {
-        for (int u = 0; u < 8; ++u) {
-            float sum = 0;
-            for (int x = 0; x < 8; ++x) sum += kBasis.at[u][x] * samples[y][x];
-            rows[y][u] = sum;
-        }
-    }
-    for (int v = 0; v < 8; ++v) {
-        for (int u = 0; u < 8; ++u) {
-            float sum = 0;
-            for (int y = 0; y < 8; ++y) sum += kBasis.at[v][y] * rows[y][u];
-            const int k = v * 8 + u;  // natural order, as libjpeg keeps blocks and tables
-            const float step = static_cast<float>(std::max<quint16>(steps[k], 1));
-            const long level = std::lround(sum / step);
-            block[k] = static_cast<JCOEF>(std::clamp<long>(level, -kMaxCoefficient, kMaxCoefficient));
-        }
+    // Each row transformed, rows[y][u], then each column, out[v][u]; each sum is taken in the
+    // same order as term by term.
+    float rows[8][8] = {};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int u = 0; u < 8; ++u) rows[y][u] += kBasis.transposed[x][u] * samples[y][x];
+    float out[8][8] = {};
+    for (int v = 0; v < 8; ++v)
+        for (int y = 0; y < 8; ++y)
+            for (int u = 0; u < 8; ++u) out[v][u] += kBasis.at[v][y] * rows[y][u];
+    for (int k = 0; k < 64; ++k) {  // natural order, as libjpeg keeps blocks and tables
+        const float step = static_cast<float>(std::max<quint16>(steps[k], 1));
+        // Rounded half away from zero; the sum is exact in double.
+        const double level = std::abs(static_cast<double>(out[k / 8][k % 8] / step)) + 0.5;
+        const long magnitude = level < kMaxCoefficient ? static_cast<long>(level) : kMaxCoefficient;
+        block[k] = static_cast<JCOEF>(out[k / 8][k % 8] < 0 ? -magnitude : magnitude);
     }
 }
 

@@ -209,7 +209,11 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     const StampBacking backing = recipe.look.backing;
 
     std::optional<JpegPieces> kept;
+    // What the window shows of a picture whose blocks are kept decodes on the other core
+    // meanwhile; should they not be kept after all, it is of no use.
+    std::future<ShownSource> shown;
     if (jpeg && recipe.lossless) {
+        if (!picture.decoding) shown = std::async(std::launch::async, [&picture] { return sourceShown(picture); });
         try {
             kept = keptBlocksPieces(picture, recipe, stamped);
         } catch (const PictureUnreadable&) {
@@ -231,12 +235,14 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         if (picture.decoding) {
             stamped.picture = fromSource([&] { return picture.decoding->finish(); });
         } else {
-            ShownSource shown = sourceShown(picture);
-            stamped.picture = std::move(shown.picture);
-            stamped.partOf = shown.partOf;
-            stamped.partOrigin = shown.partOrigin;
+            ShownSource part = shown.get();
+            stamped.picture = std::move(part.picture);
+            stamped.partOf = part.partOf;
+            stamped.partOrigin = part.partOrigin;
         }
     } else {
+        // The picture is decoded whole below, and says so where it cannot be.
+        if (shown.valid()) shown.wait();
         if (!picture.decoding)
             picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
         DecodingPicture& decoding = *picture.decoding;
