@@ -155,19 +155,20 @@ const DctBasis kBasis = [] {
     return basis;
 }();
 
-// One component's value of a pixel, as libjpeg's colour conversion gives it (JFIF YCbCr; a
-// grey picture takes the luminance).
-float componentOf(QRgb pixel, int component) {
-    const float r = static_cast<float>(qRed(pixel)), g = static_cast<float>(qGreen(pixel)),
-                b = static_cast<float>(qBlue(pixel));
-    switch (component) {
-        case 1:
-            return -0.168735892f * r - 0.331264108f * g + 0.5f * b + 128.0f;
-        case 2:
-            return 0.5f * r - 0.418687589f * g - 0.081312411f * b + 128.0f;
-        default:
-            return 0.299f * r + 0.587f * g + 0.114f * b;
-    }
+// How a component's value follows from a pixel's red, green and blue, as libjpeg's colour
+// conversion gives it (JFIF YCbCr; a grey picture takes the luminance).
+struct ComponentWeights {
+    float red, green, blue, offset;
+};
+constexpr ComponentWeights kComponentWeights[3] = {
+    {0.299f, 0.587f, 0.114f, 0.0f},
+    {-0.168735892f, -0.331264108f, 0.5f, 128.0f},
+    {0.5f, -0.418687589f, -0.081312411f, 128.0f},
+};
+
+float componentOf(QRgb pixel, const ComponentWeights& w) {
+    return w.red * static_cast<float>(qRed(pixel)) + w.green * static_cast<float>(qGreen(pixel)) +
+           w.blue * static_cast<float>(qBlue(pixel)) + w.offset;
 }
 
 // Where a component's samples come from in the drawn band: each sample is the mean of the
@@ -189,6 +190,7 @@ struct BandPixels {
 // with quant.
 void encodeBlock(const BandPixels& pixels, int component, int factorX, int factorY, int sampleX, int sampleY,
                  const quint16* steps, qint16* block) {
+    const ComponentWeights& weights = kComponentWeights[component == 1 || component == 2 ? component : 0];
     float samples[8][8];
     const float share = 1.0f / static_cast<float>(factorX * factorY);
     for (int y = 0; y < 8; ++y) {
@@ -196,7 +198,7 @@ void encodeBlock(const BandPixels& pixels, int component, int factorX, int facto
             float sum = 0;
             const int left = (sampleX + x) * factorX, top = (sampleY + y) * factorY;
             for (int dy = 0; dy < factorY; ++dy)
-                for (int dx = 0; dx < factorX; ++dx) sum += componentOf(pixels.at(left + dx, top + dy), component);
+                for (int dx = 0; dx < factorX; ++dx) sum += componentOf(pixels.at(left + dx, top + dy), weights);
             samples[y][x] = sum * share - 128.0f;
         }
     }
@@ -210,12 +212,16 @@ void encodeBlock(const BandPixels& pixels, int component, int factorX, int facto
     for (int v = 0; v < 8; ++v)
         for (int y = 0; y < 8; ++y)
             for (int u = 0; u < 8; ++u) out[v][u] += kBasis.at[v][y] * rows[y][u];
+    // Quantized, rounded half away from zero: the fraction a float leaves after its whole part
+    // is exact, so the halves are found exactly.
+    const float* levels = &out[0][0];
     for (int k = 0; k < 64; ++k) {  // natural order, as libjpeg keeps blocks and tables
-        const float step = static_cast<float>(std::max<quint16>(steps[k], 1));
-        // Rounded half away from zero; the sum is exact in double.
-        const double level = std::abs(static_cast<double>(out[k / 8][k % 8] / step)) + 0.5;
-        const long magnitude = level < kMaxCoefficient ? static_cast<long>(level) : kMaxCoefficient;
-        block[k] = static_cast<JCOEF>(out[k / 8][k % 8] < 0 ? -magnitude : magnitude);
+        const float level = levels[k] / static_cast<float>(std::max<quint16>(steps[k], 1));
+        const float magnitude = std::min(std::abs(level), static_cast<float>(kMaxCoefficient));
+        int whole = static_cast<int>(magnitude);
+        whole += magnitude - static_cast<float>(whole) >= 0.5f ? 1 : 0;
+        whole = std::min(whole, kMaxCoefficient);
+        block[k] = static_cast<JCOEF>(level < 0 ? -whole : whole);
     }
 }
 
