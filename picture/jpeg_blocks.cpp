@@ -375,7 +375,7 @@ std::optional<JpegPieces> splicedBlocks(const BaselineScan& scan, const JfifFiel
         Source source;
         if (!openRowsPhase(source, rowsFile) || !bandPhase(source, rowsBand, rows.bits(), rows.bytesPerLine()))
             return std::nullopt;
-        const QImage decoded(rows.constScanLine(band.top - rowsTop) + 4 * (band.left - band.decodedLeft()),
+        const QImage decoded(rows.constScanLine(band.top - rowsTop) + qsizetype{4} * (band.left - band.decodedLeft()),
                              band.right - band.left, band.bottom - band.top, rows.bytesPerLine(), QImage::Format_RGB32);
         drawn = decoded.copy();
         if (drawn.isNull()) throw Error(message::kOutOfMemory);
@@ -422,8 +422,8 @@ QByteArray recodedBlocks(const QByteArray& fileBytes, QRect area, const BandPain
             QImage rows(band.decodedRight() - band.decodedLeft(), band.bottom - band.top, QImage::Format_RGB32);
             if (rows.isNull()) throw Error(message::kOutOfMemory);
             if (!bandPhase(header, band, rows.bits(), rows.bytesPerLine())) throwNotKept(header);
-            const QImage decoded(rows.constBits() + 4 * (band.left - band.decodedLeft()), band.right - band.left,
-                                 rows.height(), rows.bytesPerLine(), QImage::Format_RGB32);
+            const QImage decoded(rows.constBits() + qsizetype{4} * (band.left - band.decodedLeft()),
+                                 band.right - band.left, rows.height(), rows.bytesPerLine(), QImage::Format_RGB32);
             drawn = decoded.copy();
             if (drawn.isNull()) throw Error(message::kOutOfMemory);
             paint(drawn, QPoint(band.left, band.top));

@@ -169,7 +169,7 @@ ScanSplice::ScanSplice(const BaselineScan& scan) : scan_(scan) {
         usable_ = usable_ && dcTables_[dc].build(dcBytes) && acTables_[ac].build(acBytes) &&
                   dcCodes_[dc].build(dcBytes) && acCodes_[ac].build(acBytes);
         if (usable_) acSkips_[ac] = skipTable(acCodes_[ac]);
-        blockComponents_.insert(blockComponents_.end(), static_cast<std::size_t>(c.h * c.v),
+        blockComponents_.insert(blockComponents_.end(), static_cast<std::size_t>(c.h) * static_cast<std::size_t>(c.v),
                                 static_cast<int>(&c - scan.components.data()));
     }
     usable_ = usable_ && blockComponents_.size() <= kMaxMcuBlocks;
