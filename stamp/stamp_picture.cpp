@@ -145,6 +145,7 @@ struct ShownSource {
 ShownSource sourceShown(const OpenedPicture& picture) {
     if (!picture.partInView) return {fromSource([&] { return decodeUprightJpeg(picture.jpegBytes, 1); }), {}, {}};
     const QSize size = fromSource([&] { return jpegPictureSize(picture.jpegBytes); });
+    if (picture.partInView->isEmpty()) return {{}, size, {}};
     return {DecodedPicture(fromSource([&] { return decodeJpegPart(picture.jpegBytes, *picture.partInView); }), false),
             size, (*picture.partInView & QRect(QPoint(), size)).topLeft()};
 }
@@ -186,6 +187,13 @@ StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, co
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const Preview& shown) {
     checkedOutput(recipe, fileName, kind);
+    // A JPEG whose blocks are kept needs no pixels: the window goes on showing what it holds.
+    if (kind == OutputKind::Jpeg && recipe.lossless) {
+        OpenedPicture picture;
+        picture.path = source;
+        picture.partInView = QRect();
+        return stampPicture(std::move(picture), recipe, fileName, kind);
+    }
     return stampPicture(openPicture(source, recipe.upright, shown), recipe, fileName, kind);
 }
 

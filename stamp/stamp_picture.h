@@ -97,7 +97,8 @@ OpenedPicture openPicture(const QString& source, bool upright, const Preview& sh
 // read; vm::Error naming the output file when it cannot be made (message::cannotSavePicture:
 // no memory, a size the format cannot hold) or written (the messages of writeFileAtomically).
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind);
-// The same, taking the pixels from shown where openPicture can.
+// The same, taking the pixels from shown where openPicture can; a JPEG that keeps its blocks
+// returns none, as its output needs none.
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const Preview& shown);
 

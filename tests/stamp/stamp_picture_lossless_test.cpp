@@ -148,5 +148,24 @@ TEST_F(StampPictureLosslessTest, AnUnturnedPictureKeepsItsBlocksAndItsTag) {
     EXPECT_EQ(readExif(jpegMetadata(out).exif).orientation, 6);
 }
 
+// Saving from the window with the blocks kept decodes nothing for the window, which goes on
+// showing what it holds; a picture whose blocks cannot be kept is still stamped the usual way.
+TEST_F(StampPictureLosslessTest, SavingFromTheWindowDecodesNothingForIt) {
+    const QByteArray source = encoded(photo(64, 48), 92);
+    test::writeBytes(path("in.jpg"), source);
+    test::writePicture(path("in.bmp"), 64, 48, Qt::white);
+    const Preview shown;
+    const StampedPicture kept = stampPicture(path("in.jpg"), recipe_, path("kept"), OutputKind::Jpeg, shown);
+    EXPECT_TRUE(kept.picture.isNull());
+    EXPECT_EQ(quantizationSegments(test::readBytes(path("kept.jpg"))), quantizationSegments(source));
+
+    const StampedPicture bitmap = stampPicture(path("in.bmp"), recipe_, path("bitmap"), OutputKind::Jpeg, shown);
+    EXPECT_EQ(bitmap.encodedWhole, message::encodedWhole(path("bitmap.jpg"), message::kBlocksSourceNotJpeg));
+    StampRecipe usual = recipe_;
+    usual.lossless = false;
+    stampPicture(path("in.bmp"), usual, path("usual"), OutputKind::Jpeg);
+    EXPECT_EQ(test::readBytes(path("bitmap.jpg")), test::readBytes(path("usual.jpg")));
+}
+
 }  // namespace
 }  // namespace vm
