@@ -1,10 +1,12 @@
 #pragma once
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <QEventLoop>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -70,6 +72,10 @@ auto AsideThread::run(Work work) -> decltype(work()) {
         [[maybe_unused]] const ssize_t written = ::write(done, &one, sizeof one);
     });
     loop.exec();
+    // Whatever else may end the loop, what the work returns is taken only once it has ended.
+    pollfd ended{done, POLLIN, 0};
+    while (::poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t read = ::read(done, &count, sizeof count);
     if (error) std::rethrow_exception(error);

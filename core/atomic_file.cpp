@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include <fcntl.h>
@@ -102,7 +103,20 @@ PreparedFile prepareFile(const QString& path, const FileBytes& bytes) {
 
     // A new file gets 0666 less the umask from open(); a replaced file keeps its own mode.
     bool ok = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
-    if (ok) bytes([&](QByteArrayView piece) { return ok = writeAll(fd, piece); });
+    // Bytes made as they are written may fail to be made: the half-written file goes.
+    const auto discard = [&] {
+        ::close(fd);
+        ::unlink(temp.constData());
+    };
+    try {
+        if (ok) bytes([&](QByteArrayView piece) { return ok = writeAll(fd, piece); });
+    } catch (const std::bad_alloc&) {
+        discard();
+        fail(path, message::kOutOfMemory);
+    } catch (...) {
+        discard();
+        throw;
+    }
     ok = ok && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {

@@ -249,8 +249,9 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             stamped.partOrigin = part.partOrigin;
         }
     } else {
-        // The picture is decoded whole below, and says so where it cannot be.
-        if (shown.valid()) shown.wait();
+        // The picture is decoded whole below, and says so where it cannot be; what was decoded
+        // for the window goes first.
+        shown = {};
         if (!picture.decoding)
             picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
         DecodingPicture& decoding = *picture.decoding;

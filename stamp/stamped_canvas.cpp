@@ -20,9 +20,10 @@ QRect stampArea(QSize picture, const QString& text, const QFont& font, QPoint pl
     const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent()) | cell;
     const QMargins reach = backingReach(font, backing);
     // A smoothed edge may tint a pixel or two beyond the ink that the metrics give; sideways,
-    // where a face's metrics are less sure of a slanted glyph, a little more is taken.
+    // where a face's metrics are less sure of a slanted or overhanging glyph, a text height
+    // more is taken, since what is drawn past the part would be lost.
     constexpr int kEdge = 2;
-    const int side = kEdge + metrics.height() / 4;
+    const int side = kEdge + metrics.height();
     const auto clamped = [](long long v, int most) { return static_cast<int>(std::clamp<long long>(v, 0, most)); };
     const int top = clamped(static_cast<long long>(place.y()) + ink.top() - reach.top() - kEdge, picture.height());
     const int bottom = clamped(static_cast<long long>(place.y()) + ink.top() + ink.height() + reach.bottom() + kEdge,

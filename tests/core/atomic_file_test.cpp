@@ -1,5 +1,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/messages.h"
+#include "tests/support/error_of.h"
 #include "tests/support/file_fixture.h"
 
 #include <QFileInfo>
@@ -57,6 +59,20 @@ TEST_F(AtomicFile, APreparedFileReplacesTheTargetOnlyWhenCommitted) {
     });
     kept.commit();
     EXPECT_EQ(readBytes(path), "new piece");
+    EXPECT_EQ(contents(), QStringList{"photo.jpg"});
+}
+
+// Bytes that fail to be made as they are written leave the earlier file and no other.
+TEST_F(AtomicFile, BytesThatFailToBeMadeLeaveTheTargetAlone) {
+    const QString path = pathOf("photo.jpg");
+    writeBytes(path, "good");
+    const auto failing = [](const auto& write) {
+        write("half");
+        throw std::bad_alloc();
+    };
+    EXPECT_EQ(test::errorOf([&] { prepareFile(path, failing); }),
+              message::cannotCreateFile(path, message::kOutOfMemory));
+    EXPECT_EQ(readBytes(path), "good");
     EXPECT_EQ(contents(), QStringList{"photo.jpg"});
 }
 
