@@ -343,6 +343,30 @@ JfifFields jfifOf(const jpeg_decompress_struct& c) {
     return jfif;
 }
 
+// The rows of band, an MCU row more on either side, read from splice and decoded as the whole
+// picture decodes there, in the columns band decodes: a picture whose top-left corner stands at
+// (band.decodedLeft(), its first row); nothing where they do not decode.
+std::optional<QImage> decodedRows(ScanSplice& splice, const BaselineScan& scan, const StampBand& band,
+                                  const ScanRowIndex* index) {
+    const int topRow = band.firstMcuRow(), bottomRow = topRow + band.mcuRows();
+    // The rows read reach an MCU row past the band on each side, which the chroma of its edge
+    // rows is smoothed with when decoded.
+    const int firstRow = std::max(topRow - 1, 0), endRow = std::min(bottomRow + 1, scan.mcuRows);
+    if (!splice.readRows(firstRow, endRow, index)) return std::nullopt;
+    const QByteArray rowsFile = splice.rowsFile();
+    if (rowsFile.isEmpty()) return std::nullopt;
+    StampBand rowsBand = band;
+    rowsBand.height = std::min(endRow * scan.mcuHeight, scan.height) - firstRow * scan.mcuHeight;
+    rowsBand.top = 0;
+    rowsBand.bottom = rowsBand.height;
+    QImage rows(band.decodedRight() - band.decodedLeft(), rowsBand.height, QImage::Format_RGB32);
+    if (rows.isNull()) throw Error(message::kOutOfMemory);
+    Source source;
+    if (!openRowsPhase(source, rowsFile) || !bandPhase(source, rowsBand, rows.bits(), rows.bytesPerLine()))
+        return std::nullopt;
+    return rows;
+}
+
 // Keeps the blocks of a baseline picture without decoding or coding again the rest of it (see
 // ScanSplice); nothing where that cannot be done, and the blocks must be kept the long way.
 std::optional<JpegPieces> splicedBlocks(const BaselineScan& scan, const JfifFields& jfif, QRect area,
@@ -355,28 +379,16 @@ std::optional<JpegPieces> splicedBlocks(const BaselineScan& scan, const JfifFiel
         if (!splice.readRows(0, 0)) return std::nullopt;
         return splice.write(jfif, markers);
     }
-    const int topRow = band.firstMcuRow(), bottomRow = topRow + band.mcuRows();
-    // The rows read reach an MCU row past the band on each side, which the chroma of its edge
-    // rows is smoothed with when decoded.
-    const int firstRow = std::max(topRow - 1, 0), endRow = std::min(bottomRow + 1, scan.mcuRows);
-    if (!splice.readRows(firstRow, endRow, index)) return std::nullopt;
+    const int topRow = band.firstMcuRow();
     QImage drawn;
     std::vector<char> changed;
     {
-        const QByteArray rowsFile = splice.rowsFile();
-        if (rowsFile.isEmpty()) return std::nullopt;
-        const int rowsTop = firstRow * scan.mcuHeight;
-        StampBand rowsBand = band;
-        rowsBand.height = std::min(endRow * scan.mcuHeight, scan.height) - rowsTop;
-        rowsBand.top = 0;
-        rowsBand.bottom = rowsBand.height;
-        QImage rows(band.decodedRight() - band.decodedLeft(), rowsBand.height, QImage::Format_RGB32);
-        if (rows.isNull()) throw Error(message::kOutOfMemory);
-        Source source;
-        if (!openRowsPhase(source, rowsFile) || !bandPhase(source, rowsBand, rows.bits(), rows.bytesPerLine()))
-            return std::nullopt;
-        const QImage decoded(rows.constScanLine(band.top - rowsTop) + qsizetype{4} * (band.left - band.decodedLeft()),
-                             band.right - band.left, band.bottom - band.top, rows.bytesPerLine(), QImage::Format_RGB32);
+        const std::optional<QImage> rows = decodedRows(splice, scan, band, index);
+        if (!rows) return std::nullopt;
+        const int rowsTop = std::max(topRow - 1, 0) * scan.mcuHeight;
+        const QImage decoded(rows->constScanLine(band.top - rowsTop) + qsizetype{4} * (band.left - band.decodedLeft()),
+                             band.right - band.left, band.bottom - band.top, rows->bytesPerLine(),
+                             QImage::Format_RGB32);
         drawn = decoded.copy();
         if (drawn.isNull()) throw Error(message::kOutOfMemory);
         paint(drawn, QPoint(band.left, band.top));
@@ -480,6 +492,19 @@ JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const Band
         }
     }
     return JpegPieces(recodedBlocks(fileBytes, area, paint, markers));
+}
+
+std::optional<QImage> decodeJpegRows(const QByteArray& fileBytes, QRect area, const ScanRowIndex* rows) {
+    const std::optional<BaselineScan> scan = readBaselineScan(fileBytes);
+    if (!scan || (scan->restartInterval == 0 && !rows)) return std::nullopt;
+    StampBand band{scan->width, scan->height, scan->mcuWidth, scan->mcuHeight};
+    band.cover(area);
+    if (band.isEmpty()) return QImage();
+    ScanSplice splice(*scan);
+    const std::optional<QImage> decoded = decodedRows(splice, *scan, band, rows);
+    if (!decoded) return std::nullopt;
+    const QRect part = area & QRect(0, 0, scan->width, scan->height);
+    return decoded->copy(part.translated(-band.decodedLeft(), -std::max(band.firstMcuRow() - 1, 0) * scan->mcuHeight));
 }
 
 std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until) {

@@ -46,6 +46,12 @@ JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const Band
 // `until` of its height: nothing for a file whose blocks it would not copy so, or which needs
 // no index, having restart markers.
 std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until = 1.0);
+// The part area of a JPEG held in memory, cut to the picture, with the pixels decodeJpegPart
+// gives, decoded from the MCU rows it reaches alone: where rows says they start, or from the
+// restart intervals that hold them. Nothing for a file that is not a baseline picture of one
+// scan, or has neither rows nor restart markers, or whose data does not hold those rows.
+std::optional<QImage> decodeJpegRows(const QByteArray& fileBytes, QRect area, const ScanRowIndex* rows);
+
 // Whether restampJpegBlocks would parse fileBytes up to its stamp's rows, so that an index of
 // its rows would spare that, judged by its header alone.
 bool rowIndexWorthFinding(const QByteArray& fileBytes);

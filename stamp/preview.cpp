@@ -1,6 +1,7 @@
 #include "stamp/preview.h"
 
 #include "picture/exif_data.h"
+#include "picture/jpeg_blocks.h"
 #include "picture/jpeg_codec.h"
 #include "picture/jpeg_metadata.h"
 #include "picture/picture_loader.h"
@@ -45,7 +46,7 @@ void Preview::load(const QString& path, bool upright, bool partInView) {
         shownFile_.reset();
         partOrigin_ = part.topLeft();
         size_ = size;
-        partSource_ = std::move(file.bytes);
+        partSource_ = {std::move(file.bytes), std::nullopt, false};
         emit changed();
         return;
     }
@@ -60,7 +61,7 @@ void Preview::show(DecodedPicture picture) {
 
 void Preview::replace(DecodedPicture picture, std::optional<ShownFile> shownFile) {
     picture_ = std::move(picture);
-    partSource_.clear();
+    partSource_ = {};
     shownFile_ = std::move(shownFile);
     partOrigin_ = {};
     if (!picture_.isNull()) size_ = picture_.size();
@@ -69,7 +70,7 @@ void Preview::replace(DecodedPicture picture, std::optional<ShownFile> shownFile
 
 void Preview::showPart(DecodedPicture part, QPoint origin, QSize size) {
     picture_ = std::move(part);
-    partSource_.clear();
+    partSource_ = {};
     shownFile_.reset();
     partOrigin_ = origin;
     size_ = size;
@@ -79,7 +80,7 @@ void Preview::showPart(DecodedPicture part, QPoint origin, QSize size) {
 void Preview::clear() {
     if (picture_.isNull()) return;
     picture_ = DecodedPicture();
-    partSource_.clear();
+    partSource_ = {};
     shownFile_.reset();
     partOrigin_ = {};
     emit changed();
@@ -89,10 +90,16 @@ void Preview::setVisibleArea(QRect area) {
     visibleArea_ = area;
     const QRect held(partOrigin_, picture_.size());
     const QRect wanted = area & QRect(QPoint(), size_);
-    if (partSource_.isEmpty() || wanted.isEmpty() || held.contains(wanted)) return;
+    if (partSource_.bytes.isEmpty() || wanted.isEmpty() || held.contains(wanted)) return;
     const QRect part = partAround(area, size_);
     try {
-        picture_ = DecodedPicture(decodeJpegPart(partSource_, part), false);
+        PartSource& source = partSource_;
+        if (!source.rowsSought) {
+            source.rowsSought = true;
+            if (rowIndexWorthFinding(source.bytes)) source.rows = indexJpegRows(source.bytes);
+        }
+        std::optional<QImage> rows = decodeJpegRows(source.bytes, part, source.rows ? &*source.rows : nullptr);
+        picture_ = DecodedPicture(rows ? *std::move(rows) : decodeJpegPart(source.bytes, part), false);
         partOrigin_ = part.topLeft();
         emit changed();
     } catch (const std::exception&) {
@@ -105,10 +112,10 @@ void Preview::keepVisiblePartOnly() {
     if (picture_.isNull()) return;
     const QRect held(partOrigin_, picture_.size());
     const QRect part = visibleArea_ & held;
-    if (part == held && partSource_.isEmpty()) return;
+    if (part == held && partSource_.bytes.isEmpty()) return;
     picture_ =
         part.isEmpty() ? DecodedPicture() : DecodedPicture(picture_.region(part.translated(-partOrigin_)), false);
-    partSource_.clear();
+    partSource_ = {};
     shownFile_.reset();
     partOrigin_ = part.topLeft();
     emit changed();

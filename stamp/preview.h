@@ -2,6 +2,7 @@
 
 #include "core/session_state.h"
 #include "picture/decoded_picture.h"
+#include "picture/jpeg_splice.h"
 
 #include <QObject>
 #include <QPoint>
@@ -73,8 +74,15 @@ private:
     void replace(DecodedPicture picture, std::optional<ShownFile> shownFile);
 
     DecodedPicture picture_;
-    // The file of a picture held around the part in view, which the part is decoded from.
-    QByteArray partSource_;
+    // The file of a picture held around the part in view, which the part is decoded from, and
+    // where its MCU rows start, found the first time the view moves past what was decoded, so
+    // that a part far down decodes none of the rows above it.
+    struct PartSource {
+        QByteArray bytes;
+        std::optional<ScanRowIndex> rows;
+        bool rowsSought = false;
+    };
+    PartSource partSource_;
     std::optional<ShownFile> shownFile_;
     QPoint partOrigin_;
     QSize size_{105, 105};

@@ -226,6 +226,29 @@ TEST(JpegBlocks, RowsFoundBeforehandGiveTheSameFile) {
     EXPECT_FALSE(indexJpegRows(cjpeg(picture, {"-progressive"})).has_value());
 }
 
+// A part decoded from its own MCU rows alone has the pixels of a part decoded from the top, at
+// the top, inside and at the bottom-right edge; a file that cannot be read so says so.
+TEST(JpegBlocks, APartDecodesFromItsOwnRows) {
+    const QImage picture = detailed(123, 301);
+    for (const QStringList& arguments :
+         {QStringList{"-quality", "85"}, QStringList{"-quality", "90", "-sample", "2x1"}, QStringList{"-grayscale"},
+          QStringList{"-quality", "90", "-optimize"}, QStringList{"-restart", "1"},
+          QStringList{"-restart", "3B", "-sample", "1x1"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QByteArray source = cjpeg(picture, arguments);
+        const std::optional<ScanRowIndex> rows = indexJpegRows(source);
+        for (const QRect area : {QRect(0, 0, 50, 40), QRect(37, 141, 45, 77), QRect(100, 280, 60, 60)}) {
+            SCOPED_TRACE(area.y());
+            const std::optional<QImage> part = decodeJpegRows(source, area, rows ? &*rows : nullptr);
+            ASSERT_TRUE(part.has_value());
+            EXPECT_EQ(*part, decodeJpegPart(source, area));
+        }
+    }
+    const QByteArray baseline = cjpeg(picture, {"-quality", "85"});
+    EXPECT_FALSE(decodeJpegRows(baseline, QRect(0, 0, 10, 10), nullptr).has_value());
+    EXPECT_FALSE(decodeJpegRows(cjpeg(picture, {"-progressive"}), QRect(0, 0, 10, 10), nullptr).has_value());
+}
+
 // A drawing that changes no pixel, or one off the picture, leaves every block as it was.
 TEST(JpegBlocks, NothingDrawnKeepsThePictureWhole) {
     const QByteArray source = cjpeg(detailed(61, 45), {"-quality", "85"});
