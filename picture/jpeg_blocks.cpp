@@ -353,13 +353,14 @@ std::optional<QImage> decodedRows(ScanSplice& splice, const BaselineScan& scan, 
     // rows is smoothed with when decoded.
     const int firstRow = std::max(topRow - 1, 0), endRow = std::min(bottomRow + 1, scan.mcuRows);
     if (!splice.readRows(firstRow, endRow, index)) return std::nullopt;
-    const QByteArray rowsFile = splice.rowsFile();
+    // Only the columns decoded are in the file, so that the decoder reads no others.
+    const QByteArray rowsFile =
+        splice.rowsFile(band.decodedLeft() / scan.mcuWidth, (band.decodedRight() + scan.mcuWidth - 1) / scan.mcuWidth);
     if (rowsFile.isEmpty()) return std::nullopt;
-    StampBand rowsBand = band;
-    rowsBand.height = std::min(endRow * scan.mcuHeight, scan.height) - firstRow * scan.mcuHeight;
-    rowsBand.top = 0;
-    rowsBand.bottom = rowsBand.height;
-    QImage rows(band.decodedRight() - band.decodedLeft(), rowsBand.height, QImage::Format_RGB32);
+    const int width = band.decodedRight() - band.decodedLeft();
+    const int height = std::min(endRow * scan.mcuHeight, scan.height) - firstRow * scan.mcuHeight;
+    const StampBand rowsBand{width, height, scan.mcuWidth, scan.mcuHeight, 0, height, 0, width};
+    QImage rows(width, height, QImage::Format_RGB32);
     if (rows.isNull()) throw Error(message::kOutOfMemory);
     Source source;
     if (!openRowsPhase(source, rowsFile) || !bandPhase(source, rowsBand, rows.bits(), rows.bytesPerLine()))

@@ -468,11 +468,13 @@ bool ScanSplice::writeFrom(BitWriter& out, int from, DcValues dc, std::optional<
     return true;
 }
 
-void ScanSplice::writeTablesAndScan(QByteArray& out, int height, bool restarts) const {
+void ScanSplice::writeTablesAndScan(QByteArray& out, QSize size, bool restarts) const {
     for (const QByteArrayView segment : scan_.quantizationSegments) out.append(segment);
     QByteArray frame = scan_.frameSegment.toByteArray();
-    frame[5] = static_cast<char>(height >> 8);
-    frame[6] = static_cast<char>(height & 0xFF);
+    frame[5] = static_cast<char>(size.height() >> 8);
+    frame[6] = static_cast<char>(size.height() & 0xFF);
+    frame[7] = static_cast<char>(size.width() >> 8);
+    frame[8] = static_cast<char>(size.width() & 0xFF);
     out.append(frame);
     for (const QByteArrayView segment : scan_.huffmanSegments) out.append(segment);
     if (restarts) {
@@ -483,16 +485,21 @@ void ScanSplice::writeTablesAndScan(QByteArray& out, int height, bool restarts) 
     out.append(scan_.scanSegment);
 }
 
-QByteArray ScanSplice::rowsFile() const {
+QByteArray ScanSplice::rowsFile(int firstColumn, int endColumn) const {
     QByteArray out("\xFF\xD8", 2);
     const int top = firstRow_ * scan_.mcuHeight, columns = scan_.mcuColumns, interval = scan_.restartInterval;
+    firstColumn = std::clamp(firstColumn, 0, columns);
+    endColumn = std::clamp(endColumn, firstColumn, columns);
+    const int height = std::min(endRow_ * scan_.mcuHeight, scan_.height) - top;
+    const int width = std::min(endColumn * scan_.mcuWidth, scan_.width) - firstColumn * scan_.mcuWidth;
+    const bool wholeRows = firstColumn == 0 && endColumn == columns;
     const int first = firstRow_ * columns, end = endRow_ * columns;
     // Restart intervals of whole rows, the first of them starting the rows, are copied as they
     // stand, their markers numbered from 0; the last may hold rows past those asked for.
-    if (interval > 0 && interval % columns == 0 && first % interval == 0 && first < end) {
+    if (wholeRows && interval > 0 && interval % columns == 0 && first % interval == 0 && first < end) {
         const int intervalsEnd = (end + interval - 1) / interval;
-        writeTablesAndScan(out, std::min(intervalsEnd * interval / columns * scan_.mcuHeight, scan_.height) - top,
-                           true);
+        writeTablesAndScan(
+            out, {width, std::min(intervalsEnd * interval / columns * scan_.mcuHeight, scan_.height) - top}, true);
         for (int i = first / interval; i < intervalsEnd; ++i) {
             const auto at = static_cast<std::size_t>(i);
             const qsizetype start = intervals_[at];
@@ -503,22 +510,31 @@ QByteArray ScanSplice::rowsFile() const {
         }
         return out.append("\xFF\xD9", 2);
     }
-    writeTablesAndScan(out, std::min(endRow_ * scan_.mcuHeight, scan_.height) - top, false);
+    writeTablesAndScan(out, {width, height}, false);
     {
         BitWriter bits(out);
         DcValues dc{};
-        // Each stretch of the rows within one restart interval, or all of them without, has its
-        // first MCU coded again with its DC values as differences from those before it here;
-        // the rest of it is as it stands.
-        for (int m = first; m < end;) {
-            const int stretchEnd = interval > 0 ? std::min((m / interval + 1) * interval, end) : end;
-            McuBlocks blocks;
-            ScanPlace next;
-            if (!decodeAt(m, blocks, next) || !encodeMcu(bits, dc, blocks.data())) return {};
-            const ScanPlace& to = endOf(stretchEnd - 1);
-            if (m + 1 < stretchEnd) copyBits(dataOf(m), next, &to, bits);
-            dc = to.dc;
-            m = stretchEnd;
+        // Each stretch of the MCUs from `from` to `to` - 1 within one restart interval has its
+        // first MCU coded again with its DC values as differences from those before it here; the
+        // rest of it is as it stands.
+        const auto writeMcus = [&](int from, int to) {
+            for (int m = from; m < to;) {
+                const int stretchEnd = interval > 0 ? std::min((m / interval + 1) * interval, to) : to;
+                McuBlocks blocks;
+                ScanPlace next;
+                if (!decodeAt(m, blocks, next) || !encodeMcu(bits, dc, blocks.data())) return false;
+                const ScanPlace& after = endOf(stretchEnd - 1);
+                if (m + 1 < stretchEnd) copyBits(dataOf(m), next, &after, bits);
+                dc = after.dc;
+                m = stretchEnd;
+            }
+            return true;
+        };
+        if (wholeRows) {
+            if (!writeMcus(first, end)) return {};
+        } else {
+            for (int row = firstRow_; row < endRow_; ++row)
+                if (!writeMcus(row * columns + firstColumn, row * columns + endColumn)) return {};
         }
         bits.padToByte();
     }
@@ -631,7 +647,7 @@ std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<
         if (m.payload.size() > 65533) return std::nullopt;
         appendMarker(out, m.code, m.payload);
     }
-    writeTablesAndScan(out, scan_.height, scan_.restartInterval > 0);
+    writeTablesAndScan(out, {scan_.width, scan_.height}, scan_.restartInterval > 0);
     if (!(scan_.restartInterval > 0 ? writeIntervals(jpeg) : writeSpliced(jpeg))) return std::nullopt;
     jpeg.own("\xFF\xD9");
     return jpeg;

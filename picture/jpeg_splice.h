@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QSize>
 
 #include <array>
 #include <functional>
@@ -98,10 +99,11 @@ public:
     // component of the scan, its v rows of h blocks, for the caller to fill. The MCU is coded
     // again in the output.
     CoefficientBlock* changeMcu(int mcu);
-    // A JPEG file of the rows read, with the source's tables and blocks, and perhaps rows after
-    // them to the end of a restart interval, which a decoder of the rows read leaves unread;
-    // empty where the tables have no code for a DC value that its first MCU needs.
-    QByteArray rowsFile() const;
+    // A JPEG file of the rows read, of their MCU columns firstColumn to endColumn - 1, with the
+    // source's tables and blocks; of whole rows, perhaps rows after them to the end of a restart
+    // interval, which a decoder of the rows read leaves unread. Empty where the tables have no
+    // code for a DC value that the first MCU of a row's columns needs.
+    QByteArray rowsFile(int firstColumn, int endColumn) const;
     // The source with its changed MCUs coded again, after the JFIF marker and markers, keeping
     // a view of the source's data before the first of them; nothing where the source's tables
     // have no code for a value the new blocks need.
@@ -139,7 +141,7 @@ private:
     // gives. Without restart intervals, rest gets where the data after the MCUs read goes on as
     // it stands to its end, unless the MCUs coded reach the end.
     bool writeFrom(BitWriter& out, int from, DcValues dc, std::optional<ScanPlace>& rest) const;
-    void writeTablesAndScan(QByteArray& out, int height, bool restarts) const;
+    void writeTablesAndScan(QByteArray& out, QSize size, bool restarts) const;
     // The room what is written for so many bytes of the source's data takes, or little more.
     qsizetype tailRoom(qsizetype sourceBytes) const;
     bool writeIntervals(JpegPieces& out) const;
