@@ -80,6 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The program writes nothing from a source the decoder refuses: only a safe run matters.
     if (!readable) return 0;
+    // A part decoded from its own rows, as the window decodes one, is the whole picture's there.
+    const QRect part =
+        QRect(source.width() / 4, source.height() / 2, source.width() / 2 + 1, source.height() / 3 + 1) & source.rect();
+    const std::optional<vm::ScanRowIndex> rows = vm::indexJpegRows(bytes);
+    if (const std::optional<QImage> fromRows = vm::decodeJpegRows(bytes, part, rows ? &*rows : nullptr)) {
+        if (*fromRows != source.copy(part)) vm::fuzz::fail("a part decoded from its rows differs");
+    }
     QImage result;
     try {
         result = vm::decodeJpeg(output);
