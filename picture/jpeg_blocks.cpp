@@ -330,6 +330,19 @@ std::vector<char> changedMcus(const StampBand& band, const QImage& before, const
     return changed;
 }
 
+// The band's pixels, taken from rows, a picture whose top-left corner stands at
+// (band.decodedLeft(), rowsTop), and drawn on; changed gets which of its MCUs the drawing changed.
+QImage drawOnBand(const QImage& rows, int rowsTop, const StampBand& band, const BandPainter& paint,
+                  std::vector<char>& changed) {
+    const QImage decoded(rows.constScanLine(band.top - rowsTop) + qsizetype{4} * (band.left - band.decodedLeft()),
+                         band.right - band.left, band.bottom - band.top, rows.bytesPerLine(), QImage::Format_RGB32);
+    QImage drawn = decoded.copy();
+    if (drawn.isNull()) throw Error(message::kOutOfMemory);
+    paint(drawn, QPoint(band.left, band.top));
+    changed = changedMcus(band, decoded, drawn);
+    return drawn;
+}
+
 JfifFields jfifOf(const jpeg_decompress_struct& c) {
     JfifFields jfif;
     if (!c.saw_JFIF_marker) return jfif;
@@ -386,14 +399,7 @@ std::optional<JpegPieces> splicedBlocks(const BaselineScan& scan, const JfifFiel
     {
         const std::optional<QImage> rows = decodedRows(splice, scan, band, index);
         if (!rows) return std::nullopt;
-        const int rowsTop = std::max(topRow - 1, 0) * scan.mcuHeight;
-        const QImage decoded(rows->constScanLine(band.top - rowsTop) + qsizetype{4} * (band.left - band.decodedLeft()),
-                             band.right - band.left, band.bottom - band.top, rows->bytesPerLine(),
-                             QImage::Format_RGB32);
-        drawn = decoded.copy();
-        if (drawn.isNull()) throw Error(message::kOutOfMemory);
-        paint(drawn, QPoint(band.left, band.top));
-        changed = changedMcus(band, decoded, drawn);
+        drawn = drawOnBand(*rows, std::max(topRow - 1, 0) * scan.mcuHeight, band, paint, changed);
     }
     const BandPixels pixels{drawn.constBits(), drawn.bytesPerLine(), band};
     const int hMax = scan.mcuWidth / 8, vMax = scan.mcuHeight / 8;
@@ -435,12 +441,7 @@ QByteArray recodedBlocks(const QByteArray& fileBytes, QRect area, const BandPain
             QImage rows(band.decodedRight() - band.decodedLeft(), band.bottom - band.top, QImage::Format_RGB32);
             if (rows.isNull()) throw Error(message::kOutOfMemory);
             if (!bandPhase(header, band, rows.bits(), rows.bytesPerLine())) throwNotKept(header);
-            const QImage decoded(rows.constBits() + qsizetype{4} * (band.left - band.decodedLeft()),
-                                 band.right - band.left, rows.height(), rows.bytesPerLine(), QImage::Format_RGB32);
-            drawn = decoded.copy();
-            if (drawn.isNull()) throw Error(message::kOutOfMemory);
-            paint(drawn, QPoint(band.left, band.top));
-            changed = changedMcus(band, decoded, drawn);
+            drawn = drawOnBand(rows, band.top, band, paint, changed);
         }
     }
 
