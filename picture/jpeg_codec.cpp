@@ -264,10 +264,11 @@ QSize jpegPictureSize(const QByteArray& fileBytes) {
     return {static_cast<int>(decoder.cinfo.image_width), static_cast<int>(decoder.cinfo.image_height)};
 }
 
-bool jpegDecodesInParts(const QByteArray& fileBytes) {
+std::optional<QSize> jpegSizeInParts(const QByteArray& fileBytes) {
     Decoder decoder;
     if (!headerPhase(decoder, fileBytes)) throwDecodeFailure(decoder);
-    return !decoder.cinfo.progressive_mode;
+    if (decoder.cinfo.progressive_mode) return std::nullopt;
+    return QSize(static_cast<int>(decoder.cinfo.image_width), static_cast<int>(decoder.cinfo.image_height));
 }
 
 QByteArray encodeJpeg(const CanvasRows& rows, int quality, const QList<JpegMarker>& markers) {

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 namespace vm {
 
 // Decoding and encoding through libjpeg, which only the picture/jpeg_*.cpp files call, sharing
@@ -42,9 +44,10 @@ QImage decodeJpegPart(const QByteArray& fileBytes, QRect area);
 // The size of a JPEG file's picture, from its header alone. Fails as decodeJpeg does.
 QSize jpegPictureSize(const QByteArray& fileBytes);
 
-// Whether decodeJpegPart decodes no more of the picture than the rows down to the part, from
-// the header alone: not for a progressive picture, which it decodes whole. Fails as decodeJpeg does.
-bool jpegDecodesInParts(const QByteArray& fileBytes);
+// The size of a JPEG file's picture, from its header alone, when decodeJpegPart decodes no more
+// of it than the rows down to the part; nothing for a progressive picture, which it decodes
+// whole. Fails as decodeJpeg does.
+std::optional<QSize> jpegSizeInParts(const QByteArray& fileBytes);
 
 // Told, on the thread that decodes, how far a decode has come, so that another thread can use
 // the rows already written while the rest are still being decoded.

@@ -39,8 +39,11 @@ void Preview::load(const QString& path, const SessionState& session) {
 void Preview::load(const QString& path, bool upright, bool partInView) {
     const int orientation = upright ? readExif(jpegMetadataOf(path).exif).orientation : 1;
     PictureFile file = readPictureFile(path);
-    if (partInView && orientation == 1 && file.type->format == PictureFormat::Jpeg && jpegDecodesInParts(file.bytes)) {
-        const QSize size = jpegPictureSize(file.bytes);
+    const std::optional<QSize> inParts = partInView && orientation == 1 && file.type->format == PictureFormat::Jpeg
+                                             ? jpegSizeInParts(file.bytes)
+                                             : std::nullopt;
+    if (inParts) {
+        const QSize size = *inParts;
         const QRect part = partAround(visibleArea_, size);
         picture_ = DecodedPicture(decodeJpegPart(file.bytes, part), false);
         shownFile_.reset();
