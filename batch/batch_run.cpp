@@ -167,13 +167,17 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     // read-only, or a quality that is no number fails every picture after it the same way.
     const StampRecipe recipe =
         recipeFromSession(s, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeForEachPicture());
+    OpenedPicture opened;
+    if (ahead_ && ahead_->path == path && ahead_->upright == recipe.upright) {
+        opened = std::move(*ahead_);
+    } else {
+        opened.path = path;
+        // The picture the run starts with is most often the one in view, decoded already.
+        if (std::optional<ShownPixels> shown = ws_.preview.shownPixels(); shown && shown->file.path == path)
+            opened.shown = std::move(shown);
+    }
     // Only the part of the last picture in view stays while this one decodes.
     ws_.preview.keepVisiblePartOnly();
-    OpenedPicture opened;
-    if (ahead_ && ahead_->path == path && ahead_->upright == recipe.upright)
-        opened = std::move(*ahead_);
-    else
-        opened.path = path;
     // A picture whose blocks are kept is decoded only as far as the window shows it.
     if (!ws_.preview.visibleArea().isEmpty()) opened.partInView = ws_.preview.visibleArea();
     ahead_.reset();

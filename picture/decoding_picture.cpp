@@ -6,6 +6,11 @@
 
 namespace vm {
 
+bool uprightRowsStream(PictureFormat format, int orientation) {
+    const OrientationSteps steps = orientationSteps(orientation);
+    return format == PictureFormat::Jpeg && !steps.reverseRows && !steps.swapAxes;
+}
+
 // Publishes the decoder's progress to the reader.
 class DecodingPicture::Progress : public DecodeObserver {
 public:
@@ -35,8 +40,7 @@ private:
 
 DecodingPicture::DecodingPicture(PictureFile file, int orientation, std::function<void()> pace)
     : pace_(std::move(pace)) {
-    const OrientationSteps steps = orientationSteps(orientation);
-    streams_ = file.type->format == PictureFormat::Jpeg && !steps.reverseRows && !steps.swapAxes;
+    streams_ = uprightRowsStream(file.type->format, orientation);
     thread_ = std::thread([this, file = std::move(file), orientation] { decode(file, orientation); });
 }
 

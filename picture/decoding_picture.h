@@ -2,6 +2,7 @@
 
 #include "picture/decoded_picture.h"
 #include "picture/picture_loader.h"
+#include "picture/picture_types.h"
 #include "picture/upright_rows.h"
 
 #include <QSize>
@@ -14,6 +15,10 @@
 #include <thread>
 
 namespace vm {
+
+// Whether a picture of format, turned as orientation says, gives its upright rows top row first
+// as they decode (see DecodingPicture).
+bool uprightRowsStream(PictureFormat format, int orientation);
 
 // A picture decoded on a thread of its own, whose upright rows can be read top row first while
 // the rest are still being decoded: that way a picture is encoded while it decodes, in about

@@ -58,6 +58,11 @@ void Preview::load(const QString& path, bool upright, bool partInView) {
     replace(std::move(picture), ShownFile{path, orientation, file.bytes.size(), contentHashOf(file.bytes)});
 }
 
+std::optional<ShownPixels> Preview::shownPixels() const {
+    if (!shownFile_) return std::nullopt;
+    return ShownPixels{*shownFile_, picture_};
+}
+
 void Preview::show(DecodedPicture picture) {
     replace(std::move(picture), std::nullopt);
 }

@@ -27,6 +27,12 @@ struct ShownFile {
 // The hash ShownFile keeps of a file's bytes.
 size_t contentHashOf(const QByteArray& bytes);
 
+// A whole picture shown and the file it was decoded from.
+struct ShownPixels {
+    ShownFile file;
+    DecodedPicture picture;
+};
+
 // The preview picture: the decoded picture at its own pixel size, or nothing. Its size follows
 // every picture shown and stays when the picture is cleared. While a batch run decodes the
 // next picture, the preview may hold only the part of the last one that is in view, so that a
@@ -57,6 +63,8 @@ public:
     bool holdsPartOnly() const { return !picture_.isNull() && (partOrigin_ != QPoint() || picture_.size() != size_); }
     // The file the whole picture shown was loaded from, if it was.
     const std::optional<ShownFile>& shownFile() const { return shownFile_; }
+    // The whole picture shown with its file, when it was loaded from one.
+    std::optional<ShownPixels> shownPixels() const;
     void clear();
 
     // The part of the picture the window shows, in the picture's pixels. A picture held around

@@ -113,22 +113,23 @@ QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const
 
 namespace {
 
-OpenedPicture openPicture(const QString& source, bool upright, const Preview* shown, bool decode = true) {
+OpenedPicture openPicture(const QString& source, bool upright, std::optional<ShownPixels> shown, bool decode = true) {
     OpenedPicture opened;
     opened.path = source;
     opened.upright = upright;
     PictureFile file = fromSource([&] { return readPictureFile(source); });
+    opened.format = file.type->format;
     if (file.type->format == PictureFormat::Jpeg) {
         opened.metadata = jpegMetadata(file.bytes);
         opened.jpegBytes = file.bytes;
     }
     opened.orientation = upright ? readExif(opened.metadata.exif).orientation : 1;
-    const ShownFile* was = shown && shown->shownFile() ? &*shown->shownFile() : nullptr;
+    const ShownFile* was = shown ? &shown->file : nullptr;
     if (!decode && file.type->format == PictureFormat::Jpeg)
         opened.file = std::move(file);
     else if (was && was->path == source && was->orientation == opened.orientation && was->size == file.bytes.size() &&
              was->contentHash == contentHashOf(file.bytes))
-        opened.decoding = std::make_unique<DecodingPicture>(shown->picture());
+        opened.decoding = std::make_unique<DecodingPicture>(std::move(shown->picture));
     else
         opened.decoding = std::make_unique<DecodingPicture>(std::move(file), opened.orientation);
     return opened;
@@ -162,15 +163,11 @@ QString checkedOutput(const StampRecipe& recipe, const QString& fileName, Output
 }  // namespace
 
 OpenedPicture openPicture(const QString& source, bool upright) {
-    return openPicture(source, upright, nullptr);
-}
-
-OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown) {
-    return openPicture(source, upright, &shown);
+    return openPicture(source, upright, std::nullopt);
 }
 
 OpenedPicture openForKeptBlocks(const QString& source, bool upright) {
-    return openPicture(source, upright, nullptr, false);
+    return openPicture(source, upright, std::nullopt, false);
 }
 
 std::optional<ScanRowIndex> keptRowsOf(const OpenedPicture& picture, double rowsFrom) {
@@ -180,21 +177,21 @@ std::optional<ScanRowIndex> keptRowsOf(const OpenedPicture& picture, double rows
 
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName,
                             OutputKind kind) {
-    checkedOutput(recipe, fileName, kind);
-    return stampPicture(openPicture(source, recipe.upright), recipe, fileName, kind);
+    OpenedPicture picture;
+    picture.path = source;
+    return stampPicture(std::move(picture), recipe, fileName, kind);
 }
 
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const Preview& shown) {
-    checkedOutput(recipe, fileName, kind);
+    OpenedPicture picture;
+    picture.path = source;
     // A JPEG whose blocks are kept needs no pixels: the window goes on showing what it holds.
-    if (kind == OutputKind::Jpeg && recipe.lossless) {
-        OpenedPicture picture;
-        picture.path = source;
+    if (kind == OutputKind::Jpeg && recipe.lossless)
         picture.partInView = QRect();
-        return stampPicture(std::move(picture), recipe, fileName, kind);
-    }
-    return stampPicture(openPicture(source, recipe.upright, shown), recipe, fileName, kind);
+    else if (std::optional<ShownPixels> pixels = shown.shownPixels(); pixels && pixels->file.path == source)
+        picture.shown = std::move(pixels);
+    return stampPicture(std::move(picture), recipe, fileName, kind);
 }
 
 StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
@@ -206,7 +203,8 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         // A JPEG whose blocks are to be kept, of which only a part is wanted back, waits to be
         // decoded until it is known whether the blocks can be kept; the whole of one decodes
         // alongside.
-        picture = openPicture(picture.path, recipe.upright, nullptr, !(jpeg && recipe.lossless && inView));
+        picture =
+            openPicture(picture.path, recipe.upright, std::move(picture.shown), !(jpeg && recipe.lossless && inView));
         picture.partInView = inView;
     }
     const StampDate date = stampDate(picture.path, recipe.dateSource);
@@ -256,7 +254,9 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
         DecodingPicture& decoding = *picture.decoding;
         if (jpeg) {
-            if (!decoding.streamsRows()) {
+            // A picture taken from the window whose rows would not have streamed frees the
+            // decoder at once, as it would have once decoded whole.
+            if (!uprightRowsStream(picture.format, picture.orientation)) {
                 fromSource([&] { return decoding.size(); });
                 fromSource([&] { return decoding.finish(); });
                 if (decoderFree) decoderFree();

@@ -64,6 +64,7 @@ public:
 struct OpenedPicture {
     QString path;
     bool upright = false;  // turned as its EXIF orientation says
+    PictureFormat format = PictureFormat::Jpeg;
     JpegMetadata metadata;
     int orientation = 1;
     QByteArray jpegBytes;  // the file when it is a JPEG, shared with the decoder
@@ -75,6 +76,9 @@ struct OpenedPicture {
     std::optional<QRect> partInView;
     // Where the MCU rows of jpegBytes start, when found before the picture's turn.
     std::optional<ScanRowIndex> rowIndex;
+    // Before the picture is opened: what the window shows of the file at path, taken instead of
+    // decoding it again where the file still holds the same bytes, turned the same way.
+    std::optional<ShownPixels> shown;
 };
 
 // Throws PictureUnreadable as stampPicture does.
@@ -85,9 +89,6 @@ OpenedPicture openForKeptBlocks(const QString& source, bool upright);
 // keptRowsFrom), so that its turn parses no more than its stamp's rows; nothing for a picture
 // that needs no such index.
 std::optional<ScanRowIndex> keptRowsOf(const OpenedPicture& picture, double rowsFrom);
-// The same, with the pixels the preview shows when it was loaded from this very file, holding
-// the same bytes, turned the same way: saving the picture in view then decodes nothing again.
-OpenedPicture openPicture(const QString& source, bool upright, const Preview& shown);
 
 // Stamps the picture file source as recipe says and writes it under fileName with its
 // extension replaced by the kind's. A JPEG written from a JPEG with recipe.lossless keeps the
@@ -97,12 +98,14 @@ OpenedPicture openPicture(const QString& source, bool upright, const Preview& sh
 // read; vm::Error naming the output file when it cannot be made (message::cannotSavePicture:
 // no memory, a size the format cannot hold) or written (the messages of writeFileAtomically).
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind);
-// The same, taking the pixels from shown where openPicture can; a JPEG that keeps its blocks
-// returns none, as its output needs none.
+// The same, taking the pixels from what shown holds of source where that is still the file's
+// (see OpenedPicture::shown); a JPEG that keeps its blocks returns none, as its output needs
+// none.
 StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const Preview& shown);
 
-// The same for a picture already opened for the recipe's upright choice. decoderFree, when
+// The same for a picture already opened for the recipe's upright choice, or only named by its
+// path, with what is shown of it perhaps. decoderFree, when
 // given, is called on the calling thread as soon as the picture has decoded while its encoding
 // has yet to begin, which happens to a picture whose rows do not stream (see
 // DecodingPicture::streamsRows): then the next picture can decode while this one encodes.

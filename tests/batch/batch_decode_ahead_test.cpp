@@ -79,5 +79,32 @@ TEST_F(BatchPipelineDecodeAheadTest, TurningChangedBeforeAPictureStartsAppliesTo
     EXPECT_EQ(ws_.preview.size(), QSize(20, 40)) << "the window shows the last picture as it was written";
 }
 
+// The run's first picture, when it is the one in view, is stamped from the pixels shown as long
+// as its file still holds what was shown; a file changed since is read again.
+TEST_F(BatchPipelineDecodeAheadTest, PictureInViewIsStampedAsItsFileNowStands) {
+    const struct {
+        const char* what;
+        std::function<void()> act;  // after the picture is shown
+        int width;
+    } cases[] = {
+        {"the file as shown", [] {}, 10},
+        {"the file changed since", [&] { source(QStringLiteral("a.bmp"), 15); }, 15},
+        {"the view cleared", [&] { ws_.preview.clear(); }, 10},
+    };
+    QList<QByteArray> asShown;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        source(QStringLiteral("a.bmp"), 10);
+        setList(bitmaps_.mid(0, 2), 0);
+        showCurrentEntry(ws_);
+        c.act();
+        run_.startBatch();
+        EXPECT_EQ(pictureSize(output(QStringLiteral("a.jpg"))).width(), c.width);
+        if (c.width == 10) asShown << readBytes(output(QStringLiteral("a.jpg")));
+    }
+    ASSERT_EQ(asShown.size(), 2);
+    EXPECT_EQ(asShown[0], asShown[1]) << "the pixels shown are the file's";
+}
+
 }  // namespace
 }  // namespace vm::test
