@@ -21,6 +21,7 @@
 namespace {
 
 using namespace vm::bench;
+using vm::StampBacking;
 
 struct Options {
     int runs = 5;
@@ -29,6 +30,7 @@ struct Options {
     QString convert = QStringLiteral("/usr/bin/convert");  // Debian's ImageMagick 6
     bool stamping = true;                                  // the program path, the floor, ImageMagick and the batch
     bool extras = true;                                    // the batch with the extra options on and off
+    bool look = true;                                      // the batch with the stamp's look options on and off
     bool keptBlocks = true;                                // the batch keeping the source's blocks, and the floor
 };
 
@@ -39,7 +41,7 @@ void printUsage() {
         "  --copies   pictures per size in the batch run (default 4, at least 2; twice as many for extras)\n"
         "  --sizes    picture sizes (default 4240x2832,6000x4000)\n"
         "  --convert  ImageMagick's convert (default /usr/bin/convert)\n"
-        "  --cases    stamping, extras, keptblocks, comma-separated (default all three)\n");
+        "  --cases    stamping, extras, look, keptblocks, comma-separated (default all four)\n");
 }
 
 int positiveNumber(const QString& option, const QString& text, int least) {
@@ -73,17 +75,19 @@ QList<QSize> sizes(const QString& text) {
 }
 
 void cases(const QString& text, Options& options) {
-    options.stamping = options.extras = options.keptBlocks = false;
+    options.stamping = options.extras = options.look = options.keptBlocks = false;
     for (const QString& item : text.split(u',')) {
         if (item == u"stamping")
             options.stamping = true;
         else if (item == u"extras")
             options.extras = true;
+        else if (item == u"look")
+            options.look = true;
         else if (item == u"keptblocks")
             options.keptBlocks = true;
         else
-            throw std::invalid_argument("--cases takes stamping, extras and keptblocks, not \"" + item.toStdString() +
-                                        "\"");
+            throw std::invalid_argument("--cases takes stamping, extras, look and keptblocks, not \"" +
+                                        item.toStdString() + "\"");
     }
 }
 
@@ -167,6 +171,29 @@ ExtrasReport measureExtras(const Options& options, const QString& work, QSize si
     return report;
 }
 
+LookReport measureLook(const Options& options, const QString& work, QSize size) {
+    const QString folder = work + QStringLiteral("/%1x%2-look").arg(size.width()).arg(size.height());
+    std::fprintf(stderr, "%dx%d: writing %d input pictures for the stamp's look\n", size.width(), size.height(),
+                 options.copies);
+    LookReport report;
+    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
+    const auto batch = [&](Series& series, BatchOptions batchOptions, StampBacking backing) {
+        series.add(measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")), batchOptions, backing));
+    };
+    for (int run = 0; run < options.runs; ++run) {
+        std::fprintf(stderr, "%dx%d stamp's look: run %d of %d\n", size.width(), size.height(), run + 1, options.runs);
+        const std::function<void()> measurements[] = {
+            [&] { batch(report.off, BatchOptions::None, StampBacking::None); },
+            [&] { batch(report.outlined, BatchOptions::StampLook, StampBacking::Outline); },
+            [&] { batch(report.shadowed, BatchOptions::StampLook, StampBacking::Shadow); },
+            [&] { batch(report.boxed, BatchOptions::StampLook, StampBacking::Box); },
+        };
+        constexpr int kCount = std::size(measurements);
+        for (int i = 0; i < kCount; ++i) measurements[(run + i) % kCount]();
+    }
+    return report;
+}
+
 KeptBlocksReport measureKeptBlocks(const Options& options, const QString& work, QSize size) {
     const QString folder = work + QStringLiteral("/%1x%2-kept").arg(size.width()).arg(size.height());
     std::fprintf(stderr, "%dx%d: writing %d input pictures for kept blocks\n", size.width(), size.height(),
@@ -221,6 +248,7 @@ int main(int argc, char** argv) {
         for (const QSize size : options.sizes) {
             if (options.stamping) printReport(measureSize(options, work.path(), size));
             if (options.extras) printExtrasReport(measureExtras(options, work.path(), size));
+            if (options.look) printLookReport(measureLook(options, work.path(), size));
             if (options.keptBlocks) printKeptBlocksReport(measureKeptBlocks(options, work.path(), size));
         }
     } catch (const std::exception& error) {

@@ -174,7 +174,7 @@ ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, co
                        (outFolder + QStringLiteral("/imagemagick.jpg")).toStdString()});
 }
 
-ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options) {
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options, StampBacking backing) {
     const bool extras = options == BatchOptions::Every;
     const bool keptBlocks =
         options == BatchOptions::KeptBlocksAtTop || options == BatchOptions::KeptBlocksAtBottomRight;
@@ -196,8 +196,9 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchO
             ws.placement.setRoomFractions({1.0, 1.0});
         }
         ws.session.lossless = keptBlocks;
-        if (options == BatchOptions::KeptBlocksAtBottomRight) {
+        if (options == BatchOptions::KeptBlocksAtBottomRight || options == BatchOptions::StampLook) {
             ws.session.stampHeight = kStampHeightPercent;
+            if (options == BatchOptions::StampLook) ws.session.backing = backing;
             ws.placement.setLook(lookOf(ws.session));
             ws.placement.setRoomFractions({1.0, 1.0});
         }

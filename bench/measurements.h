@@ -2,6 +2,7 @@
 
 #include "bench/inputs.h"
 #include "bench/processes.h"
+#include "core/session_state.h"
 
 #include <QString>
 
@@ -48,10 +49,15 @@ enum class BatchOptions {
     // The same with the stamp's digits kStampHeightPercent of each picture, in its bottom-right
     // corner, below every other row.
     KeptBlocksAtBottomRight,
+    // The options of the stamp's look alone: its digits kStampHeightPercent of each picture, in
+    // its bottom-right corner, on the backing asked for.
+    StampLook,
 };
 
 // The program's batch run in its main window over the set's folder, added to the list as a
-// person adds it, with options; the seconds of StartBatch per picture.
-ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options = BatchOptions::None);
+// person adds it, with options, and backing where they are StampLook; the seconds of StartBatch
+// per picture.
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options = BatchOptions::None,
+                         StampBacking backing = StampBacking::None);
 
 }  // namespace vm::bench

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace vm::bench {
 
@@ -20,6 +21,7 @@ constexpr double kBatchOverTwoThreadFloor = 1.1;
 constexpr double kPeakOverPixels = 2.5;
 constexpr double kBatchPeakOverPixels = 2.0;
 constexpr double kExtrasOnOverOff = 1.1;
+constexpr double kLookOnOverOff = 1.05;
 // Keeping the blocks the stamp leaves alone is to cost a fifth of decoding and encoding, or half
 // where every row above the stamp must be read, but for a picture whose restart markers tell
 // where its rows start; in half the memory of the picture's pixels.
@@ -141,6 +143,32 @@ void printExtrasReport(const ExtrasReport& r) {
     std::printf("  %-40s %6.3f %8.3f %8.3f   <= %.2f  %s\n", "batch per picture, options on / off", median,
                 r.on.best() / r.off.best(), r.on.cpuBest() / r.off.cpuBest(), kExtrasOnOverOff,
                 median <= kExtrasOnOverOff ? "PASS" : "FAIL");
+    std::fflush(stdout);
+}
+
+// Each backing against the run's batch with the options off, judged on the median of the runs'
+// ratios, as for the extra options.
+void printLookReport(const LookReport& r) {
+    const int w = r.set.size.width(), h = r.set.size.height();
+    std::printf(
+        "\n=== the stamp's look, %dx%d, digits %d %% of the shorter side, bottom right, input %.2f MB, %zu runs ===\n",
+        w, h, kStampHeightPercent, static_cast<double>(r.set.fileBytes) / kMegabyte, r.off.seconds.size());
+    std::printf("  %-24s %11s %11s %11s %12s\n", "", "wall median", "wall best", "CPU best", "peak RSS");
+    printTimes("batch, options off", r.off, "(per picture)");
+    const struct {
+        const char* name;
+        const Series& on;
+    } backings[] = {{"outline", r.outlined}, {"shadow", r.shadowed}, {"box", r.boxed}};
+    for (const auto& b : backings) printTimes((std::string("batch, ") + b.name).c_str(), b.on, "(per picture)");
+    std::printf("\n  %-40s %6s %8s %8s\n", "", "median", "best", "CPU");
+    for (const auto& b : backings) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < b.on.seconds.size(); ++i) ratios.push_back(b.on.seconds[i] / r.off.seconds[i]);
+        const double median = medianOf(ratios);
+        std::printf("  %-40s %6.3f %8.3f %8.3f   <= %.2f  %s\n", (std::string(b.name) + " on / off").c_str(), median,
+                    b.on.best() / r.off.best(), b.on.cpuBest() / r.off.cpuBest(), kLookOnOverOff,
+                    median <= kLookOnOverOff ? "PASS" : "FAIL");
+    }
     std::fflush(stdout);
 }
 

@@ -37,6 +37,16 @@ struct ExtrasReport {
     Series on;   // per picture
 };
 
+// The batch run with the options of the stamp's look on, one backing after another, against all
+// of them off, measured together, once each a run.
+struct LookReport {
+    PictureSet set;
+    Series off;  // per picture
+    Series outlined;
+    Series shadowed;
+    Series boxed;
+};
+
 // The batch run keeping the source's blocks, with the stamp near the top and in the bottom-right
 // corner, and in that corner of pictures with restart markers, against the floor.
 struct KeptBlocksReport {
@@ -55,6 +65,7 @@ struct KeptBlocksReport {
 // One table per picture size: the times, then each ratio against its target.
 void printReport(const SizeReport& report);
 void printExtrasReport(const ExtrasReport& report);
+void printLookReport(const LookReport& report);
 void printKeptBlocksReport(const KeptBlocksReport& report);
 
 }  // namespace vm::bench

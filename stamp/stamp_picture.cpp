@@ -96,7 +96,7 @@ JpegPieces keptBlocksPieces(const OpenedPicture& picture, const StampRecipe& rec
         picture.jpegBytes, area,
         [&](QImage& band, QPoint origin) {
             QPainter painter(&band);
-            drawStampText(painter, stamped.place - origin, stamped.text, layout.font, recipe.look.backing);
+            drawStampText(painter, stamped.place - origin, stamped.text, layout.font, recipe.look);
         },
         markers, picture.rowIndex ? &*picture.rowIndex : nullptr);
 }
@@ -104,10 +104,10 @@ JpegPieces keptBlocksPieces(const OpenedPicture& picture, const StampRecipe& rec
 }  // namespace
 
 QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
-                            int quality, const QList<JpegMarker>& markers, StampBacking backing) {
+                            int quality, const QList<JpegMarker>& markers, const StampLook& look) {
     const QSize size = fromSource([&] { return picture.size(); });
     StampedCanvas canvas(
-        size, [&](int y) { return fromSource([&] { return picture.row(y); }); }, text, font, place, backing);
+        size, [&](int y) { return fromSource([&] { return picture.row(y); }); }, text, font, place, look);
     return encodeJpeg(canvas.rows(), quality, markers);
 }
 
@@ -212,7 +212,6 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     StampedPicture stamped;
     stamped.text = stampLine(recipe, date.time);
     stamped.captureDateMissing = date.captureDateMissing;
-    const StampBacking backing = recipe.look.backing;
 
     std::optional<JpegPieces> kept;
     // What the window shows of a picture whose blocks are kept decodes on the other core
@@ -268,7 +267,7 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
                 const QList<JpegMarker> markers =
                     recipe.keepMetadata ? keptMarkers(picture.metadata, picture.orientation != 1) : QList<JpegMarker>{};
                 return stampedJpegBytes(decoding, stamped.text, layout.font, stamped.place, *recipe.quality, markers,
-                                        backing);
+                                        recipe.look);
             });
             stamped.picture = fromSource([&] { return decoding.finish(); });
         } else {
@@ -279,7 +278,7 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
                 UprightRows upright(stamped.picture);
                 StampedCanvas canvas(
                     stamped.picture.size(), [&](int y) { return upright.row(y); }, stamped.text, layout.font,
-                    stamped.place, backing);
+                    stamped.place, recipe.look);
                 return encodeBmp(canvas.rows());
             });
         }

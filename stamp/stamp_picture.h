@@ -112,12 +112,11 @@ StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, co
 StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const std::function<void()>& decoderFree = {});
 
-// The JPEG bytes of a picture that is still decoding, with text and its backing burnt in at
-// place: the encoder takes each row as soon as the decoder has written it. Errors of the
+// The JPEG bytes of a picture that is still decoding, with text burnt in at place as look
+// draws it: the encoder takes each row as soon as the decoder has written it. Errors of the
 // picture are thrown as PictureUnreadable. Written by stampPicture; given a paced decoder by
 // tests.
 QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const StampFont& font, QPoint place,
-                            int quality, const QList<JpegMarker>& markers = {},
-                            StampBacking backing = StampBacking::None);
+                            int quality, const QList<JpegMarker>& markers = {}, const StampLook& look = {});
 
 }  // namespace vm

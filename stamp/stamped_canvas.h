@@ -3,6 +3,8 @@
 #include "core/session_state.h"
 #include "picture/canvas_rows.h"
 #include "stamp/stamp_font.h"
+#include "stamp/stamp_look.h"
+#include "stamp/stamp_painter.h"
 
 #include <QImage>
 #include <QPoint>
@@ -10,34 +12,41 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace vm {
 
-// The part of a picture of this size that a stamp text at place can touch: its cell and the
-// ink of glyphs that reach past it (accents, tall letters of some faces, the slant of italics),
-// with the backing's reach and the letters' smoothed edge around them. The fewer its rows, the
-// sooner the encoder may go on past a stamp near the bottom while the decoder is still at work;
-// the fewer its columns, the less of a picture whose blocks are kept is decoded. Empty for an
-// empty text or one off the picture.
+// The part of a picture of this size that a stamp text at place can touch (see stampReach).
+// The fewer its rows, the sooner the encoder may go on past a stamp near the bottom while the
+// decoder is still at work; the fewer its columns, the less of a picture whose blocks are kept
+// is decoded. Empty for an empty text or one off the picture.
 QRect stampArea(QSize picture, const QString& text, const QFont& font, QPoint place, StampBacking backing);
 
 // A picture as an output holds it: its own rows with the stamp text and its backing burnt in,
 // the text cell's top-left corner at place. Only the rows the text can touch are copied and
-// drawn on, once the encoder comes to them; every other row is handed on as the picture gives it, so a large picture is
-// never held twice and can still be decoding while its first rows are encoded.
+// drawn on, once the encoder comes to them; every other row is handed on as the picture gives
+// it, so a large picture is never held twice and can still be decoding while its first rows are
+// encoded. A stamp drawn through a layer (see drawnAsLayer) is drawn at the start and laid over
+// its rows a band at a time as they come: a stamp near the bottom then costs the end of a
+// picture's decode hardly more than no stamp.
 class StampedCanvas {
 public:
     // pictureRow gives the picture's rows, each valid until the next call, and is asked for
     // them top to bottom.
     StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text, StampFont font,
-                  QPoint place, StampBacking backing = StampBacking::None);
+                  QPoint place, const StampLook& look = {});
 
     // Rows to be asked for top to bottom, as an encoder does.
     CanvasRows rows();
 
 private:
+    static constexpr int kBandRows = 16;
+
     const unsigned char* row(int y);
+    void allocateStrip();
+    void copyRows(int first, int end);
     void drawStrip();
+    void layBand(int band);
 
     QSize size_;
     std::function<const unsigned char*(int y)> pictureRow_;
@@ -48,6 +57,8 @@ private:
     int stripTop_ = 0;
     int stripBottom_ = 0;  // no strip when it equals stripTop_
     QImage strip_;         // rows stripTop_ .. stripBottom_ - 1 with the stamp, once drawn
+    StampLayer layer_;
+    std::vector<bool> laid_;  // by band of kBandRows rows from stripTop_, when drawn through layer_
 };
 
 }  // namespace vm

@@ -51,7 +51,7 @@ StampLabelView::StampLabelView(const StampLabel& label, QWidget* parent) : QWidg
 void StampLabelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QMargins reach = label_.backingReach();
-    drawStampText(painter, QPoint(reach.left(), reach.top()), label_.text(), label_.drawnFont(), label_.look().backing);
+    drawStampText(painter, QPoint(reach.left(), reach.top()), label_.text(), label_.drawnFont(), label_.look());
 }
 
 void StampLabelView::mousePressEvent(QMouseEvent* event) {

@@ -29,7 +29,7 @@ inline StampLayout stampPlainPicture(QSize size, QRgb colour, const StampRecipe&
     const std::vector<QRgb> plain(static_cast<size_t>(size.width()), colour);
     const auto* plainRow = reinterpret_cast<const unsigned char*>(plain.data());
     StampedCanvas canvas(
-        size, [&](int) { return plainRow; }, text, layout.font, layout.place, recipe.look.backing);
+        size, [&](int) { return plainRow; }, text, layout.font, layout.place, recipe.look);
     const CanvasRows rows = canvas.rows();
     for (int y = 0; y < size.height(); ++y) {
         const unsigned char* row = rows.row(y);

@@ -4,6 +4,7 @@
 
 #include "picture/picture_loader.h"
 #include "stamp/stamp_painter.h"
+#include "stamp/stamped_canvas.h"
 #include "tests/support/file_fixture.h"
 #include "tests/support/temp_pictures.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -187,10 +189,53 @@ TEST(StampBackingTest, TheStampsRowsHoldAllItDraws) {
             QImage whole(size, QImage::Format_RGB32);
             whole.fill(Qt::white);
             QPainter painter(&whole);
-            drawStampText(painter, layout.place, test::lineOf(recipe), layout.font, backing);
+            drawStampText(painter, layout.place, test::lineOf(recipe), layout.font, recipe.look);
             painter.end();
             EXPECT_EQ(strips, whole);
         }
+    }
+}
+
+// A stamp drawn through a layer is laid over each band of rows as the encoder comes to it, in
+// whatever order the rows are asked for: every row is the picture's own with the stamp over it,
+// as the window draws it on the whole picture.
+TEST(StampBackingTest, ALayeredStampIsLaidOverEveryRowItCovers) {
+    const QSize size(700, 300);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + 3 * y) % 256));
+    const QString text = QStringLiteral("05.03.2007 Ёлка");
+    StampFont font = StampFont::standard();
+    font.font.setPixelSize(90);
+    font.color = QColor(250, 200, 20);
+    const QPoint place(25, 170);
+    const struct {
+        const char* what;
+        StampLook look;
+        bool bottomUp;
+    } cases[] = {
+        {"height following the picture, top down", {5, StampBacking::None}, false},
+        {"outline, bottom up", {0, StampBacking::Outline}, true},
+        {"shadow, top down", {0, StampBacking::Shadow}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(drawnAsLayer(c.look));
+        QImage expected = picture.copy();
+        QPainter painter(&expected);
+        drawStampText(painter, place, text, font, c.look);
+        painter.end();
+
+        StampedCanvas canvas(
+            size, [&](int y) { return picture.constScanLine(y); }, text, font, place, c.look);
+        const CanvasRows rows = canvas.rows();
+        QImage stamped(size, QImage::Format_RGB32);
+        for (int i = 0; i < size.height(); ++i) {
+            const int y = c.bottomUp ? size.height() - 1 - i : i;
+            std::memcpy(stamped.scanLine(y), rows.row(y), static_cast<size_t>(size.width()) * 4);
+        }
+        EXPECT_EQ(stamped, expected);
+        EXPECT_NE(stamped, picture);
     }
 }
 
@@ -205,7 +250,7 @@ TEST(StampBackingTest, OutlinesDrawnOnTwoThreadsAtOnceAreTheOnesDrawnAlone) {
         image.fill(Qt::gray);
         QPainter painter(&image);
         drawStampText(painter, QPoint(10, pixelSize), QStringLiteral("05.03.2007 09:05:08 Ёлка"), font,
-                      StampBacking::Outline);
+                      StampLook{0, StampBacking::Outline});
         return image;
     };
     const QImage whiteAlone = stampIn(Qt::white, 41);
