@@ -7,6 +7,8 @@
 #include <QRect>
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <new>
 
 namespace vm {
@@ -67,7 +69,9 @@ bool drawnAsLayer(const StampLook& look) {
     return look.followsPicture() || look.backing != StampBacking::None;
 }
 
-StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacking backing) {
+namespace {
+
+StampLayer drawLayer(const QString& text, const StampFont& font, StampBacking backing) {
     const QRect reach = stampReach(text, font.font, backing);
     if (reach.isEmpty()) return {};
     StampLayer layer{QImage(reach.size(), QImage::Format_ARGB32_Premultiplied), reach.topLeft()};
@@ -76,6 +80,50 @@ StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacki
     QPainter painter(&layer.image);
     drawStraight(painter, -reach.topLeft(), text, font, backing);
     return layer;
+}
+
+// The layers drawn last. The window repaints its stamp as it is dragged, and the pictures of a
+// run most often share their line, font and size: such a stamp is drawn once. Two are kept, as
+// the window's stamp and the one of the picture a run is at may differ.
+class LayerStore {
+public:
+    StampLayer layer(const QString& text, const StampFont& font, StampBacking backing) {
+        Key key{text, font.font.toString(), font.color.rgba(), backing};
+        {
+            const std::lock_guard lock(mutex_);
+            for (const Kept& kept : kept_)
+                if (kept.key == key) return kept.layer;
+        }
+        StampLayer layer = drawLayer(text, font, backing);
+        const std::lock_guard lock(mutex_);
+        kept_[next_] = {std::move(key), layer};
+        next_ = (next_ + 1) % kept_.size();
+        return layer;
+    }
+
+private:
+    struct Key {
+        QString text;
+        QString font;
+        QRgb color = 0;
+        StampBacking backing = StampBacking::None;
+        bool operator==(const Key&) const = default;
+    };
+    struct Kept {
+        Key key;
+        StampLayer layer;
+    };
+
+    std::mutex mutex_;
+    std::array<Kept, 2> kept_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
+StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacking backing) {
+    static LayerStore store;
+    return store.layer(text, font, backing);
 }
 
 void layStamp(QPainter& painter, QPoint topLeft, const StampLayer& layer) {

@@ -32,6 +32,8 @@ struct StampLayer {
 // picture, as they always have been, so that their outputs stay the same to the byte.
 bool drawnAsLayer(const StampLook& look);
 
+// The layer of text in font on backing; the last two drawn are kept and given again. Safe to
+// call from several threads at once.
 StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacking backing);
 
 // Lays layer over what painter paints on, with the text cell's top-left corner at topLeft.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 namespace vm {
 
@@ -34,49 +35,42 @@ StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int 
     const QRect area = stampArea(size_, text_, font_.font, place_, backing_);
     stripTop_ = area.top();
     stripBottom_ = area.top() + area.height();
-    if (stripBottom_ > stripTop_ && drawnAsLayer(look)) {
-        layer_ = drawStampLayer(text_, font_, backing_);
-        laid_.assign(static_cast<size_t>((stripBottom_ - stripTop_ + kBandRows - 1) / kBandRows), false);
-    }
-}
-
-void StampedCanvas::allocateStrip() {
-    strip_ = QImage(size_.width(), stripBottom_ - stripTop_, QImage::Format_RGB32);
-    if (strip_.isNull()) throw Error(message::kOutOfMemory);
+    // The layer is drawn on a thread of its own while the rows above the stamp are encoded.
+    if (stripBottom_ > stripTop_ && drawnAsLayer(look))
+        layer_ = std::async(std::launch::async, [text = text_, font = font_, backing = backing_] {
+                     return drawStampLayer(text, font, backing);
+                 }).share();
 }
 
 void StampedCanvas::copyRows(int first, int end) {
+    // A band of the same height is copied into the same memory.
+    if (strip_.height() != end - first) {
+        strip_ = QImage();
+        strip_ = QImage(size_.width(), end - first, QImage::Format_RGB32);
+        if (strip_.isNull()) throw Error(message::kOutOfMemory);
+    }
     const auto rowBytes = static_cast<size_t>(size_.width()) * 4;
-    for (int y = first; y < end; ++y) std::memcpy(strip_.scanLine(y - stripTop_), pictureRow_(y), rowBytes);
-}
-
-void StampedCanvas::drawStrip() {
-    allocateStrip();
-    copyRows(stripTop_, stripBottom_);
-    QPainter painter(&strip_);
-    drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_, StampLook{0, backing_});
-}
-
-void StampedCanvas::layBand(int band) {
-    if (strip_.isNull()) allocateStrip();
-    const int first = stripTop_ + band * kBandRows;
-    const int end = std::min(first + kBandRows, stripBottom_);
-    copyRows(first, end);
-    QPainter painter(&strip_);
-    painter.setClipRect(QRect(0, first - stripTop_, size_.width(), end - first));
-    layStamp(painter, QPoint(place_.x(), place_.y() - stripTop_), layer_);
-    laid_[static_cast<size_t>(band)] = true;
+    for (int y = first; y < end; ++y) std::memcpy(strip_.scanLine(y - first), pictureRow_(y), rowBytes);
+    stripFirst_ = first;
 }
 
 const unsigned char* StampedCanvas::row(int y) {
     if (y < stripTop_ || y >= stripBottom_) return pictureRow_(y);
-    if (!laid_.empty()) {
-        const int band = (y - stripTop_) / kBandRows;
-        if (!laid_[static_cast<size_t>(band)]) layBand(band);
-    } else if (strip_.isNull()) {
-        drawStrip();
+    if (!layer_.valid()) {
+        if (strip_.isNull()) {
+            copyRows(stripTop_, stripBottom_);
+            QPainter painter(&strip_);
+            drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_, StampLook{0, backing_});
+        }
+    } else if (strip_.isNull() || y < stripFirst_ || y >= stripFirst_ + strip_.height()) {
+        // The band is laid anew wherever the rows asked for leave it, so the rows may come in
+        // either direction.
+        const int first = stripTop_ + (y - stripTop_) / kBandRows * kBandRows;
+        copyRows(first, std::min(first + kBandRows, stripBottom_));
+        QPainter painter(&strip_);
+        layStamp(painter, QPoint(place_.x(), place_.y() - first), layer_.get());
     }
-    return strip_.constScanLine(y - stripTop_);
+    return strip_.constScanLine(y - stripFirst_);
 }
 
 CanvasRows StampedCanvas::rows() {

@@ -12,7 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
-#include <vector>
+#include <future>
 
 namespace vm {
 
@@ -43,10 +43,8 @@ private:
     static constexpr int kBandRows = 16;
 
     const unsigned char* row(int y);
-    void allocateStrip();
+    // Copies the picture's rows first .. end - 1 into strip_.
     void copyRows(int first, int end);
-    void drawStrip();
-    void layBand(int band);
 
     QSize size_;
     std::function<const unsigned char*(int y)> pictureRow_;
@@ -55,10 +53,12 @@ private:
     QPoint place_;
     StampBacking backing_;
     int stripTop_ = 0;
-    int stripBottom_ = 0;  // no strip when it equals stripTop_
-    QImage strip_;         // rows stripTop_ .. stripBottom_ - 1 with the stamp, once drawn
-    StampLayer layer_;
-    std::vector<bool> laid_;  // by band of kBandRows rows from stripTop_, when drawn through layer_
+    int stripBottom_ = 0;                   // no strip when it equals stripTop_
+    std::shared_future<StampLayer> layer_;  // none when the stamp is drawn straight on the rows
+    // The rows drawn on, from stripFirst_: all of the stamp's rows when it is drawn straight on
+    // them, else the band of kBandRows rows the layer was last laid over.
+    QImage strip_;
+    int stripFirst_ = 0;
 };
 
 }  // namespace vm
