@@ -126,6 +126,11 @@ StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacki
     return store.layer(text, font, backing);
 }
 
+std::shared_future<StampLayer> drawStampLayerAside(const QString& text, const StampFont& font, StampBacking backing) {
+    return std::async(std::launch::async, [text, font, backing] { return drawStampLayer(text, font, backing); })
+        .share();
+}
+
 void layStamp(QPainter& painter, QPoint topLeft, const StampLayer& layer) {
     if (!layer.image.isNull()) painter.drawImage(topLeft + layer.offset, layer.image);
 }

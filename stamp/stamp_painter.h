@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <future>
+
 namespace vm {
 
 // Where a stamp text drawn with the top-left corner of its text cell at (0, 0) can touch: its
@@ -35,6 +37,8 @@ bool drawnAsLayer(const StampLook& look);
 // The layer of text in font on backing; the last two drawn are kept and given again. Safe to
 // call from several threads at once.
 StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacking backing);
+// The same, drawn on a thread of its own while the rows under the stamp are decoded.
+std::shared_future<StampLayer> drawStampLayerAside(const QString& text, const StampFont& font, StampBacking backing);
 
 // Lays layer over what painter paints on, with the text cell's top-left corner at topLeft.
 void layStamp(QPainter& painter, QPoint topLeft, const StampLayer& layer);

@@ -92,11 +92,18 @@ JpegPieces keptBlocksPieces(const OpenedPicture& picture, const StampRecipe& rec
     if (rowIndexWorthFinding(picture.jpegBytes))
         stamped.keptRowsFrom = static_cast<double>(area.isEmpty() ? 0 : area.top()) / size.height();
     const QList<JpegMarker> markers = recipe.keepMetadata ? keptMarkers(picture.metadata, false) : QList<JpegMarker>{};
+    // A layer is drawn on the other core while the band under the stamp decodes.
+    std::shared_future<StampLayer> layer;
+    if (!area.isEmpty() && drawnAsLayer(recipe.look))
+        layer = drawStampLayerAside(stamped.text, layout.font, recipe.look.backing);
     return restampJpegBlocks(
         picture.jpegBytes, area,
         [&](QImage& band, QPoint origin) {
             QPainter painter(&band);
-            drawStampText(painter, stamped.place - origin, stamped.text, layout.font, recipe.look);
+            if (layer.valid())
+                layStamp(painter, stamped.place - origin, layer.get());
+            else
+                drawStampText(painter, stamped.place - origin, stamped.text, layout.font, recipe.look);
         },
         markers, picture.rowIndex ? &*picture.rowIndex : nullptr);
 }

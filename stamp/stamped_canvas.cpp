@@ -35,11 +35,8 @@ StampedCanvas::StampedCanvas(QSize size, std::function<const unsigned char*(int 
     const QRect area = stampArea(size_, text_, font_.font, place_, backing_);
     stripTop_ = area.top();
     stripBottom_ = area.top() + area.height();
-    // The layer is drawn on a thread of its own while the rows above the stamp are encoded.
-    if (stripBottom_ > stripTop_ && drawnAsLayer(look))
-        layer_ = std::async(std::launch::async, [text = text_, font = font_, backing = backing_] {
-                     return drawStampLayer(text, font, backing);
-                 }).share();
+    // The layer is drawn while the rows above the stamp are encoded.
+    if (stripBottom_ > stripTop_ && drawnAsLayer(look)) layer_ = drawStampLayerAside(text_, font_, backing_);
 }
 
 void StampedCanvas::copyRows(int first, int end) {
