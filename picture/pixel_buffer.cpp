@@ -1,7 +1,8 @@
 #include "picture/pixel_buffer.h"
 
+#include "core/huge_pages.h"
+
 #include <malloc.h>
-#include <sys/mman.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -12,7 +13,6 @@ namespace vm {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // The largest block the allocator will take from its heap rather than map on its own.
 constexpr int kLargestHeapBlock = 32 << 20;
 // Freed memory the allocator keeps at the top of its heap during a run, rather than give back.
@@ -45,8 +45,7 @@ void* takeBlock(std::size_t bytes) {
         }
     }
     void* block = std::aligned_alloc(kHugePage, bytes);
-    // Only a hint: without transparent huge pages the memory is used as it is.
-    if (block) ::madvise(block, bytes, MADV_HUGEPAGE);
+    if (block) adviseHugePages(block, bytes);
     return block;
 }
 
