@@ -21,6 +21,7 @@
 namespace {
 
 using namespace vm::bench;
+using vm::JpegMarker;
 using vm::StampBacking;
 
 struct Options {
@@ -123,15 +124,31 @@ QString emptyFolder(const QString& path) {
     return path;
 }
 
+// A case's folder for pictures of size, named after the case.
+QString caseFolder(const QString& work, QSize size, const QString& name) {
+    return work + QStringLiteral("/%1x%2-%3").arg(size.width()).arg(size.height()).arg(name);
+}
+
+// Writes a case's copies input pictures into folder/in.
+PictureSet inputsOfCase(const QString& folder, QSize size, int copies, const QList<JpegMarker>& markers = {}) {
+    std::fprintf(stderr, "%dx%d: writing %d input pictures into %s\n", size.width(), size.height(), copies,
+                 qPrintable(folder));
+    return makePictureSet(folder + QStringLiteral("/in"), size, copies, markers);
+}
+
+// One run of a case's measurements: each once, the run's own first and the others in turn
+// after it, so that neither a slow spell of the machine nor the cost of memory that the first
+// process after a pause takes fresh from the system falls on one measurement alone.
+template <std::size_t N>
+void measureInTurn(const std::function<void()> (&measurements)[N], int run) {
+    for (std::size_t i = 0; i < N; ++i) measurements[(static_cast<std::size_t>(run) + i) % N]();
+}
+
 SizeReport measureSize(const Options& options, const QString& work, QSize size) {
-    const QString folder = work + QStringLiteral("/%1x%2").arg(size.width()).arg(size.height());
-    std::fprintf(stderr, "%dx%d: writing %d input pictures\n", size.width(), size.height(), options.copies);
+    const QString folder = caseFolder(work, size, QStringLiteral("stamping"));
     SizeReport report;
-    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
+    report.set = inputsOfCase(folder, size, options.copies);
     report.idleKb = measureIdle().peakKb;
-    // Interleaved and in turn first, so that neither a slow spell of the machine nor the cost of
-    // memory that the first process after a pause takes fresh from the system falls on one
-    // measurement alone.
     for (int run = 0; run < options.runs; ++run) {
         std::fprintf(stderr, "%dx%d: run %d of %d\n", size.width(), size.height(), run + 1, options.runs);
         const QString out = emptyFolder(folder + QStringLiteral("/out"));
@@ -143,21 +160,18 @@ SizeReport measureSize(const Options& options, const QString& work, QSize size) 
             [&] { report.magick.add(measureImageMagick(options.convert, report.set, out)); },
             [&] { report.batch.add(measureBatch(report.set, batchOut)); },
         };
-        constexpr int kCount = std::size(measurements);
-        for (int i = 0; i < kCount; ++i) measurements[(run + i) % kCount]();
+        measureInTurn(measurements, run);
     }
     return report;
 }
 
 ExtrasReport measureExtras(const Options& options, const QString& work, QSize size) {
-    const QString folder = work + QStringLiteral("/%1x%2-camera").arg(size.width()).arg(size.height());
-    std::fprintf(stderr, "%dx%d camera pictures: writing %d input pictures\n", size.width(), size.height(),
-                 2 * options.copies);
+    const QString folder = caseFolder(work, size, QStringLiteral("camera"));
     ExtrasReport report;
     // Turned pictures cannot be encoded while they decode; each lets the next one decode while
     // it encodes instead, which the first picture of a run has no earlier one to do. Twice the
     // pictures keep that start from standing for a long run's cost per picture.
-    report.set = makePictureSet(folder + QStringLiteral("/in"), size, 2 * options.copies, cameraMarkers());
+    report.set = inputsOfCase(folder, size, 2 * options.copies, cameraMarkers());
     for (int run = 0; run < options.runs; ++run) {
         std::fprintf(stderr, "%dx%d camera pictures: run %d of %d\n", size.width(), size.height(), run + 1,
                      options.runs);
@@ -172,11 +186,9 @@ ExtrasReport measureExtras(const Options& options, const QString& work, QSize si
 }
 
 LookReport measureLook(const Options& options, const QString& work, QSize size) {
-    const QString folder = work + QStringLiteral("/%1x%2-look").arg(size.width()).arg(size.height());
-    std::fprintf(stderr, "%dx%d: writing %d input pictures for the stamp's look\n", size.width(), size.height(),
-                 options.copies);
+    const QString folder = caseFolder(work, size, QStringLiteral("look"));
     LookReport report;
-    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
+    report.set = inputsOfCase(folder, size, options.copies);
     const auto batch = [&](Series& series, BatchOptions batchOptions, StampBacking backing) {
         series.add(measureBatch(report.set, emptyFolder(folder + QStringLiteral("/batch")), batchOptions, backing));
     };
@@ -188,18 +200,15 @@ LookReport measureLook(const Options& options, const QString& work, QSize size) 
             [&] { batch(report.shadowed, BatchOptions::StampLook, StampBacking::Shadow); },
             [&] { batch(report.boxed, BatchOptions::StampLook, StampBacking::Box); },
         };
-        constexpr int kCount = std::size(measurements);
-        for (int i = 0; i < kCount; ++i) measurements[(run + i) % kCount]();
+        measureInTurn(measurements, run);
     }
     return report;
 }
 
 KeptBlocksReport measureKeptBlocks(const Options& options, const QString& work, QSize size) {
-    const QString folder = work + QStringLiteral("/%1x%2-kept").arg(size.width()).arg(size.height());
-    std::fprintf(stderr, "%dx%d: writing %d input pictures for kept blocks\n", size.width(), size.height(),
-                 options.copies);
+    const QString folder = caseFolder(work, size, QStringLiteral("kept"));
     KeptBlocksReport report;
-    report.set = makePictureSet(folder + QStringLiteral("/in"), size, options.copies);
+    report.set = inputsOfCase(folder, size, options.copies);
     report.restartSet = withRestartMarkers(report.set, folder + QStringLiteral("/in-restarts"));
     report.idleWindowKb = measureIdleWindow().peakKb;
     for (int run = 0; run < options.runs; ++run) {
@@ -221,8 +230,7 @@ KeptBlocksReport measureKeptBlocks(const Options& options, const QString& work, 
                                                               BatchOptions::KeptBlocksAtBottomRight));
             },
         };
-        constexpr int kCount = std::size(measurements);
-        for (int i = 0; i < kCount; ++i) measurements[(run + i) % kCount]();
+        measureInTurn(measurements, run);
     }
     return report;
 }
