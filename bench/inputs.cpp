@@ -58,18 +58,19 @@ QImage photoLikePicture(QSize size) {
     return picture;
 }
 
-void setPhotoTime(const QString& path) {
+void setFileTime(const QString& path, const QDateTime& time) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(photoTime(), QFileDevice::FileModificationTime))
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(time, QFileDevice::FileModificationTime))
         throw std::runtime_error("cannot set the file time of " + path.toStdString());
 }
 
-// Copies first to every other path, and gives each the photo's time.
+// Copies first to every other path. The pictures were taken a second apart, from the photo's
+// time on, as a camera takes a series: each stamp has a line of its own.
 void copyToEvery(const QString& first, const QStringList& paths) {
-    for (const QString& path : paths) {
-        if (path != first && !QFile::copy(first, path))
-            throw std::runtime_error("cannot copy the input to " + path.toStdString());
-        setPhotoTime(path);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (paths[i] != first && !QFile::copy(first, paths[i]))
+            throw std::runtime_error("cannot copy the input to " + paths[i].toStdString());
+        setFileTime(paths[i], photoTime().addSecs(i));
     }
 }
 

@@ -55,16 +55,16 @@ void setUpStamp(SessionState& session, StampLabel& label, StampPlacement& placem
 
 // The stamp said what it should where it should. One whose size follows the picture stands in
 // the picture's bottom-right corner instead.
-void expectStamp(const StampLabel& label, QSize picture) {
+void expectStamp(const StampLabel& label, QSize picture, const QString& text) {
     const QPoint corner = label.look().followsPicture()
                               ? QPoint(picture.width() - label.width() - label.backingReach().right(),
                                        picture.height() - label.size().height() - label.backingReach().bottom())
                               : QPoint(kStampLeft, label.labelTop());
-    if (label.text() != kStampText || QPoint(label.labelLeft(), label.labelTop()) != corner)
+    if (label.text() != text || QPoint(label.labelLeft(), label.labelTop()) != corner)
         throw std::runtime_error(QStringLiteral("the program stamped \"%1\" at x %2, not \"%3\" at x %4")
                                      .arg(label.text())
                                      .arg(label.labelLeft())
-                                     .arg(kStampText)
+                                     .arg(text)
                                      .arg(corner.x())
                                      .toStdString());
 }
@@ -134,7 +134,7 @@ ProcessCost measureProgramPath(const PictureSet& set, const QString& outFolder) 
 
         label.setText(stamped.text);
         placement.show(stamped.place);
-        expectStamp(label, set.size);
+        expectStamp(label, set.size, kStampText);
         return timing;
     });
 }
@@ -227,14 +227,17 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchO
             // The options did their work: the output stands upright and says so.
             if (extras &&
                 (jpegMetadataOf(output).icc.isEmpty() || readExif(jpegMetadataOf(output).exif).orientation != 1 ||
-                 QFileInfo(output).lastModified() != photoTime()))
+                 QFileInfo(output).lastModified() != QFileInfo(path).lastModified()))
                 throw std::runtime_error("the batch run kept too little in " + output.toStdString());
             // The blocks were kept: the output has its source's quantization tables, not those of
             // the run's own quality.
             if (keptBlocks && firstQuantizationValue(readHead(output)) != firstQuantizationValue(readHead(path)))
                 throw std::runtime_error("the batch run encoded " + output.toStdString() + " whole");
         }
-        expectStamp(ws.label, ws.preview.size());
+        // The last picture is shown with its stamp: its capture date where that is asked for,
+        // else its file time.
+        expectStamp(ws.label, ws.preview.size(),
+                    extras ? kStampText : stampTextAt(QFileInfo(ws.session.currentPicture).lastModified()));
         const double pictures = static_cast<double>(set.paths.size());
         return Timing{timing.seconds / pictures, timing.cpuSeconds / pictures};
     });

@@ -14,8 +14,11 @@ inline QDateTime photoTime() {
     return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 8));
 }
 inline const QString kInscription = QStringLiteral("Rome");
-// The text the program composes for that time in a day.month.year, 24-hour region.
-inline const QString kStampText = QStringLiteral("05.03.2007 9:05:08 Rome");
+// The text the program composes for a time in a day.month.year, 24-hour region.
+inline QString stampTextAt(const QDateTime& time) {
+    return time.toString(QStringLiteral("dd.MM.yyyy H:mm:ss ")) + kInscription;
+}
+inline const QString kStampText = stampTextAt(photoTime());
 inline constexpr int kStampLeft = 35;
 inline constexpr int kStampTop = 40;
 // ImageMagick places text by its baseline: the label's top plus the stamp font's ascent.

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -24,6 +25,7 @@ struct Ring {
 // kept at most: beyond that the store starts again.
 class RingStore {
 public:
+    // The letter's ring of this width, or with no width the letter itself, filled.
     Ring ring(const QRawFont& font, quint32 glyph, const QColor& color, int width) {
         const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
                                 .arg(font.familyName(), font.styleName())
@@ -51,7 +53,10 @@ private:
         QPainter painter(&ring.picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-area.topLeft());
-        painter.strokePath(letter, QPen(color, 2.0 * width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        if (width > 0)
+            painter.strokePath(letter, QPen(color, 2.0 * width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        else
+            painter.fillPath(letter, color);
         return ring;
     }
 
@@ -66,8 +71,12 @@ RingStore& ringStore() {
 
 }  // namespace
 
-void drawLetterOutlines(QPainter& painter, QPointF baseline, const QString& text, const QFont& font,
-                        const QColor& color, int width) {
+namespace {
+
+// Sets each letter's ring of width, or with no width the letter itself, at its place on the line
+// whose baseline starts at baseline.
+void setLetters(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& color,
+                int width) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -91,6 +100,17 @@ void drawLetterOutlines(QPainter& painter, QPointF baseline, const QString& text
                 ring.picture);
         }
     }
+}
+
+}  // namespace
+
+void drawLetterOutlines(QPainter& painter, QPointF baseline, const QString& text, const QFont& font,
+                        const QColor& color, int width) {
+    setLetters(painter, baseline, text, font, color, std::max(width, 1));
+}
+
+void drawKeptLetters(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& color) {
+    setLetters(painter, baseline, text, font, color, 0);
 }
 
 }  // namespace vm

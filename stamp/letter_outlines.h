@@ -17,4 +17,9 @@ namespace vm {
 void drawLetterOutlines(QPainter& painter, QPointF baseline, const QString& text, const QFont& font,
                         const QColor& color, int width);
 
+// Draws the letters of text themselves in colour, set as their rings are: each letter filled
+// once, kept, and set at whole pixels. Large letters are drawn from their outlines every time
+// otherwise, which a run whose every picture has its own line pays for every picture.
+void drawKeptLetters(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& color);
+
 }  // namespace vm

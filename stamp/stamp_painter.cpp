@@ -5,15 +5,31 @@
 
 #include <QFontMetrics>
 #include <QRect>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 
 namespace vm {
 
 namespace {
+
+// A layer's letters are set from pictures of them drawn once and kept, as their rings are. A
+// line underlined or struck out is drawn whole, with its lines.
+void drawLayerLetters(QPainter& painter, QPointF baseline, const QString& text, const QFont& font,
+                      const QColor& color) {
+    if (font.underline() || font.strikeOut()) {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(baseline, text);
+    } else {
+        drawKeptLetters(painter, baseline, text, font, color);
+    }
+}
 
 void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QString& text, const StampFont& font,
                  StampBacking backing) {
@@ -26,8 +42,7 @@ void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QStr
             drawLetterOutlines(painter, baseline, text, font.font, color, width);
             return;
         case StampBacking::Shadow:
-            painter.setPen(color);
-            painter.drawText(baseline + QPointF(width, width), text);
+            drawLayerLetters(painter, baseline + QPointF(width, width), text, font.font, color);
             return;
         case StampBacking::Box: {
             // Trailing blanks print nothing, so the box ends with the last letter.
@@ -42,13 +57,14 @@ void drawBacking(QPainter& painter, QPoint topLeft, QPointF baseline, const QStr
     }
 }
 
-void drawStraight(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font, StampBacking backing) {
+QPointF baselineOf(QPoint topLeft, const QFont& font) {
+    return QPointF(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent());
+}
+
+void drawStraight(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font) {
     painter.setFont(font.font);
-    const QFontMetrics metrics(font.font);
-    const QPointF baseline(topLeft.x(), topLeft.y() + metrics.ascent());
-    drawBacking(painter, topLeft, baseline, text, font, backing);
     painter.setPen(font.color);
-    painter.drawText(baseline, text);
+    painter.drawText(baselineOf(topLeft, font.font), text);
 }
 
 }  // namespace
@@ -71,33 +87,55 @@ bool drawnAsLayer(const StampLook& look) {
 
 namespace {
 
-StampLayer drawLayer(const QString& text, const StampFont& font, StampBacking backing) {
+// A layer's picture is rounded up to these steps, so that the lines of one run, which differ in
+// a digit or two, take pictures of one size, and one can be drawn on again for the next.
+constexpr int kLayerWidthStep = 64;
+constexpr int kLayerHeightStep = 16;
+
+int roundedUp(int value, int step) {
+    return (value + step - 1) / step * step;
+}
+
+// Draws into reuse where it has the size needed, else into a new picture.
+StampLayer drawLayer(const QString& text, const StampFont& font, StampBacking backing, QImage reuse) {
     const QRect reach = stampReach(text, font.font, backing);
     if (reach.isEmpty()) return {};
-    StampLayer layer{QImage(reach.size(), QImage::Format_ARGB32_Premultiplied), reach.topLeft()};
+    const QSize size(roundedUp(reach.width(), kLayerWidthStep), roundedUp(reach.height(), kLayerHeightStep));
+    StampLayer layer{reuse.size() == size ? std::move(reuse) : QImage(size, QImage::Format_ARGB32_Premultiplied),
+                     reach.topLeft()};
     if (layer.image.isNull()) throw std::bad_alloc();
     layer.image.fill(Qt::transparent);
     QPainter painter(&layer.image);
-    drawStraight(painter, -reach.topLeft(), text, font, backing);
+    const QPoint topLeft = -reach.topLeft();
+    const QPointF baseline = baselineOf(topLeft, font.font);
+    drawBacking(painter, topLeft, baseline, text, font, backing);
+    drawLayerLetters(painter, baseline, text, font.font, font.color);
     return layer;
 }
 
 // The layers drawn last. The window repaints its stamp as it is dragged, and the pictures of a
-// run most often share their line, font and size: such a stamp is drawn once. Two are kept, as
-// the window's stamp and the one of the picture a run is at may differ.
+// run may share their line: such a stamp is drawn once. Two are kept, as the window's stamp and
+// the one of the picture a run is at may differ. A new layer is drawn on the memory of the
+// older one where nothing holds that any more: fresh memory costs, on some machines, as much as
+// drawing the layer.
 class LayerStore {
 public:
     StampLayer layer(const QString& text, const StampFont& font, StampBacking backing) {
         Key key{text, font.font.toString(), font.color.rgba(), backing};
+        QImage reuse;
+        size_t slot = 0;
         {
             const std::lock_guard lock(mutex_);
             for (const Kept& kept : kept_)
                 if (kept.key == key) return kept.layer;
+            slot = next_;
+            next_ = (next_ + 1) % kept_.size();
+            if (kept_[slot].layer.image.isDetached()) reuse = std::move(kept_[slot].layer.image);
+            kept_[slot] = {};
         }
-        StampLayer layer = drawLayer(text, font, backing);
+        StampLayer layer = drawLayer(text, font, backing, std::move(reuse));
         const std::lock_guard lock(mutex_);
-        kept_[next_] = {std::move(key), layer};
-        next_ = (next_ + 1) % kept_.size();
+        kept_[slot] = {std::move(key), layer};
         return layer;
     }
 
@@ -127,8 +165,18 @@ StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacki
 }
 
 std::shared_future<StampLayer> drawStampLayerAside(const QString& text, const StampFont& font, StampBacking backing) {
-    return std::async(std::launch::async, [text, font, backing] { return drawStampLayer(text, font, backing); })
-        .share();
+    auto drawn = std::make_shared<std::promise<StampLayer>>();
+    std::shared_future<StampLayer> layer = drawn->get_future().share();
+    // A thread of the pool outlives the picture, and with it the glyphs its fonts have loaded:
+    // the next picture's line, with another time in it, is drawn without loading them again.
+    QThreadPool::globalInstance()->start([drawn, text, font, backing] {
+        try {
+            drawn->set_value(drawStampLayer(text, font, backing));
+        } catch (...) {
+            drawn->set_exception(std::current_exception());
+        }
+    });
+    return layer;
 }
 
 void layStamp(QPainter& painter, QPoint topLeft, const StampLayer& layer) {
@@ -140,7 +188,7 @@ void drawStampText(QPainter& painter, QPoint topLeft, const QString& text, const
     if (drawnAsLayer(look))
         layStamp(painter, topLeft, drawStampLayer(text, font, look.backing));
     else
-        drawStraight(painter, topLeft, text, font, look.backing);
+        drawStraight(painter, topLeft, text, font);
 }
 
 }  // namespace vm

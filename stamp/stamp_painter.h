@@ -37,7 +37,7 @@ bool drawnAsLayer(const StampLook& look);
 // The layer of text in font on backing; the last two drawn are kept and given again. Safe to
 // call from several threads at once.
 StampLayer drawStampLayer(const QString& text, const StampFont& font, StampBacking backing);
-// The same, drawn on a thread of its own while the rows under the stamp are decoded.
+// The same, drawn on a thread of the program's pool while the rows under the stamp are decoded.
 std::shared_future<StampLayer> drawStampLayerAside(const QString& text, const StampFont& font, StampBacking backing);
 
 // Lays layer over what painter paints on, with the text cell's top-left corner at topLeft.

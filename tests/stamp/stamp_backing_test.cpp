@@ -55,14 +55,15 @@ StampRecipe recipeIn(QColor colour, StampBacking backing) {
     return recipe;
 }
 
-// How much of each pixel the letters cover, 0 to 255: the line drawn alone, black on white.
+// How much of each pixel the letters cover, 0 to 255: the line drawn alone, black on white, as
+// a stamp with a backing draws its letters.
 QImage letterCover(const StampRecipe& recipe) {
     QImage image(kPicture, QImage::Format_RGB32);
     image.fill(Qt::white);
     StampFont black = recipe.font;
     black.color = Qt::black;
     QPainter painter(&image);
-    drawStampText(painter, kPlace, test::lineOf(recipe), black);
+    layStamp(painter, kPlace, drawStampLayer(test::lineOf(recipe), black, StampBacking::None));
     return image;
 }
 
