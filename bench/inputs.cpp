@@ -64,13 +64,24 @@ void setFileTime(const QString& path, const QDateTime& time) {
         throw std::runtime_error("cannot set the file time of " + path.toStdString());
 }
 
+// The EXIF form of a time, as a camera records when it took a picture.
+QByteArray exifTime(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1();
+}
+
 // Copies first to every other path. The pictures were taken a second apart, from the photo's
-// time on, as a camera takes a series: each stamp has a line of its own.
+// time on, as a camera takes a series: each stamp has a line of its own, whether it is stamped
+// with the file's time or with the capture date its EXIF holds, if any.
 void copyToEvery(const QString& first, const QStringList& paths) {
+    QFile file(first);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + first.toStdString());
+    const QByteArray original = file.readAll();
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (paths[i] != first && !QFile::copy(first, paths[i]))
-            throw std::runtime_error("cannot copy the input to " + paths[i].toStdString());
-        setFileTime(paths[i], photoTime().addSecs(i));
+        const QDateTime taken = photoTime().addSecs(i);
+        QByteArray bytes = original;
+        bytes.replace(exifTime(photoTime()), exifTime(taken));
+        writeFileAtomically(paths[i], bytes);
+        setFileTime(paths[i], taken);
     }
 }
 

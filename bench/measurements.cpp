@@ -207,14 +207,17 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchO
         setUpStamp(ws.session, ws.label, ws.placement, quarterTurned ? set.size.height() : set.size.width());
         ws.session.dirPath = outFolder;
         window.show();
-        // As a person starts a run: add the folder of pictures, which shows its first one.
+        QCoreApplication::processEvents();
+
+        // As a person starts a run: add the folder of pictures, which shows its first one, and
+        // start. The run takes its first picture from the window, so the time the window took to
+        // decode it counts too.
+        const Stopwatch watch;
         shown.folder = QFileInfo(set.paths.front()).path();
         window.addFolder();
         QCoreApplication::processEvents();
         if (ws.list.count() != set.paths.size() || !shown.messages.isEmpty())
             throw std::runtime_error("adding the pictures' folder failed: " + shown.messages.join(u"; ").toStdString());
-
-        const Stopwatch watch;
         window.batch().startBatch();
         const Timing timing = watch.elapsed();
 
@@ -234,10 +237,9 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchO
             if (keptBlocks && firstQuantizationValue(readHead(output)) != firstQuantizationValue(readHead(path)))
                 throw std::runtime_error("the batch run encoded " + output.toStdString() + " whole");
         }
-        // The last picture is shown with its stamp: its capture date where that is asked for,
-        // else its file time.
-        expectStamp(ws.label, ws.preview.size(),
-                    extras ? kStampText : stampTextAt(QFileInfo(ws.session.currentPicture).lastModified()));
+        // The last picture is shown with its stamp: the time it was taken, which its capture date
+        // and its file time both hold.
+        expectStamp(ws.label, ws.preview.size(), stampTextAt(QFileInfo(ws.session.currentPicture).lastModified()));
         const double pictures = static_cast<double>(set.paths.size());
         return Timing{timing.seconds / pictures, timing.cpuSeconds / pictures};
     });

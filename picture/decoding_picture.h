@@ -39,10 +39,6 @@ public:
     DecodingPicture(const DecodingPicture&) = delete;
     DecodingPicture& operator=(const DecodingPicture&) = delete;
 
-    // Whether upright rows can be read while later ones are still decoding; otherwise the first
-    // row waits for the whole picture.
-    bool streamsRows() const { return streams_; }
-
     // Each of these waits as long as it must, and throws the decode's error (vm::Error with
     // message::cannotOpenPicture naming the file) when it failed.
 
@@ -62,7 +58,7 @@ private:
     void waitFor(std::unique_lock<std::mutex>& lock, Ready ready);
 
     std::function<void()> pace_;
-    bool streams_ = false;
+    bool streams_ = false;  // see uprightRowsStream
     std::mutex mutex_;
     std::condition_variable changed_;
     // Guarded by mutex_, written by the decoding thread.

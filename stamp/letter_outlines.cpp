@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace vm {
 
@@ -22,25 +23,40 @@ struct Ring {
 };
 
 // The rings drawn so far. A run stamps one font at one size, so the rings of a few fonts are
-// kept at most: beyond that the store starts again.
+// kept at most: beyond a few megabytes of them the store starts again, as letters drawn to a
+// share of a large picture take a megabyte each.
 class RingStore {
 public:
-    // The letter's ring of this width, or with no width the letter itself, filled.
+    // The letter's ring of this width, or with no width the letter itself, filled. Null for a
+    // glyph without an outline: a blank, or a letter of a face drawn in bitmaps.
     Ring ring(const QRawFont& font, quint32 glyph, const QColor& color, int width) {
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
                                 .arg(font.familyName(), font.styleName())
+                                .arg(font.weight())
+                                .arg(static_cast<int>(font.style()))
                                 .arg(font.pixelSize())
                                 .arg(color.rgba())
                                 .arg(width)
                                 .arg(glyph);
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto found = rings_.constFind(key); found != rings_.cend()) return *found;
+        }
+        // Drawn outside the lock, so that the window's stamp need not wait for a run's letters.
+        Ring ring = drawRing(font.pathForGlyph(glyph), color, width);
         const std::lock_guard lock(mutex_);
-        if (const auto found = rings_.constFind(key); found != rings_.cend()) return *found;
-        if (rings_.size() >= kMostRings) rings_.clear();
-        return *rings_.insert(key, drawRing(font.pathForGlyph(glyph), color, width));
+        const qsizetype bytes = ring.picture.sizeInBytes();
+        if (bytes_ + bytes > kMostBytes) {
+            rings_.clear();
+            bytes_ = 0;
+        }
+        if (!rings_.contains(key)) bytes_ += bytes;
+        rings_.insert(key, ring);
+        return ring;
     }
 
 private:
-    static constexpr qsizetype kMostRings = 512;
+    static constexpr qsizetype kMostBytes = qsizetype{32} << 20;
 
     static Ring drawRing(const QPainterPath& letter, const QColor& color, int width) {
         if (letter.isEmpty()) return {};
@@ -62,6 +78,7 @@ private:
 
     std::mutex mutex_;
     QHash<QString, Ring> rings_;
+    qsizetype bytes_ = 0;  // of the rings' pictures
 };
 
 RingStore& ringStore() {
@@ -74,8 +91,9 @@ RingStore& ringStore() {
 namespace {
 
 // Sets each letter's ring of width, or with no width the letter itself, at its place on the line
-// whose baseline starts at baseline.
-void setLetters(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& color,
+// whose baseline starts at baseline. Without a width, false, with nothing set, when a letter has
+// ink but no outline to fill.
+bool setLetters(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& color,
                 int width) {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -83,23 +101,32 @@ void setLetters(QPainter& painter, QPointF baseline, const QString& text, const 
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    if (!line.isValid()) return;
+    if (!line.isValid()) return true;
     layout.endLayout();
     // The runs' positions stand on the line's baseline, below its top.
     const QPointF origin = baseline - QPointF(0, line.position().y() + line.ascent());
+    struct Placed {
+        Ring ring;
+        QPoint at;
+    };
+    std::vector<Placed> placed;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const Ring ring = ringStore().ring(run.rawFont(), glyphs[i], color, width);
-            if (ring.picture.isNull()) continue;
+            Ring ring = ringStore().ring(run.rawFont(), glyphs[i], color, width);
+            if (ring.picture.isNull()) {
+                if (width == 0 && !run.rawFont().boundingRect(glyphs[i]).isEmpty()) return false;
+                continue;
+            }
             // Whole pixels, so that the same ring is set the same way wherever it stands.
             const QPointF at = origin + positions[i];
-            painter.drawImage(
-                QPoint(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y()))) + ring.offset,
-                ring.picture);
+            placed.push_back({std::move(ring),
+                              QPoint(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())))});
         }
     }
+    for (const Placed& p : placed) painter.drawImage(p.at + p.ring.offset, p.ring.picture);
+    return true;
 }
 
 }  // namespace
@@ -110,7 +137,11 @@ void drawLetterOutlines(QPainter& painter, QPointF baseline, const QString& text
 }
 
 void drawKeptLetters(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& color) {
-    setLetters(painter, baseline, text, font, color, 0);
+    if (setLetters(painter, baseline, text, font, color, 0)) return;
+    // A face drawn in bitmaps, or a coloured sign, is drawn as text.
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(baseline, text);
 }
 
 }  // namespace vm

@@ -47,8 +47,9 @@ void layStamp(QPainter& painter, QPoint topLeft, const StampLayer& layer);
 // the font's colour, on one line exactly as given (no tab or mnemonic processing), over the
 // look's backing, if any, in backingColor (stamp/stamp_look.h): an outline around each letter,
 // a shadow falling right and down, or a box behind the line, reaching as far as backingReach
-// says; through a layer where drawnAsLayer says so. The preview label and every stamped output
-// draw through here, so the two cannot differ.
+// says; through a layer where drawnAsLayer says so. The preview label draws through here, and
+// every stamped output either through here or by laying the same layer (drawStampLayer), so the
+// two cannot differ.
 void drawStampText(QPainter& painter, QPoint topLeft, const QString& text, const StampFont& font,
                    const StampLook& look = {});
 

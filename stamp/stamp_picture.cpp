@@ -137,8 +137,11 @@ OpenedPicture openPicture(const QString& source, bool upright, std::optional<Sho
     else if (was && was->path == source && was->orientation == opened.orientation && was->size == file.bytes.size() &&
              was->contentHash == contentHashOf(file.bytes))
         opened.decoding = std::make_unique<DecodingPicture>(std::move(shown->picture));
-    else
+    else {
+        // What was shown of another file, or of this one as it stood then, goes first.
+        shown.reset();
         opened.decoding = std::make_unique<DecodingPicture>(std::move(file), opened.orientation);
+    }
     return opened;
 }
 

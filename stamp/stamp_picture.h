@@ -108,7 +108,7 @@ StampedPicture stampPicture(const QString& source, const StampRecipe& recipe, co
 // path, with what is shown of it perhaps. decoderFree, when
 // given, is called on the calling thread as soon as the picture has decoded while its encoding
 // has yet to begin, which happens to a picture whose rows do not stream (see
-// DecodingPicture::streamsRows): then the next picture can decode while this one encodes.
+// uprightRowsStream): then the next picture can decode while this one encodes.
 StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, const QString& fileName, OutputKind kind,
                             const std::function<void()>& decoderFree = {});
 

@@ -57,7 +57,7 @@ const unsigned char* StampedCanvas::row(int y) {
         if (strip_.isNull()) {
             copyRows(stripTop_, stripBottom_);
             QPainter painter(&strip_);
-            drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_, StampLook{0, backing_});
+            drawStampText(painter, QPoint(place_.x(), place_.y() - stripTop_), text_, font_, StampLook{});
         }
     } else if (strip_.isNull() || y < stripFirst_ || y >= stripFirst_ + strip_.height()) {
         // The band is laid anew wherever the rows asked for leave it, so the rows may come in

@@ -32,11 +32,12 @@ QRect stampArea(QSize picture, const QString& text, const QFont& font, QPoint pl
 class StampedCanvas {
 public:
     // pictureRow gives the picture's rows, each valid until the next call, and is asked for
-    // them top to bottom.
+    // them in the order the canvas's rows are.
     StampedCanvas(QSize size, std::function<const unsigned char*(int y)> pictureRow, QString text, StampFont font,
                   QPoint place, const StampLook& look = {});
 
-    // Rows to be asked for top to bottom, as an encoder does.
+    // Rows to be asked for in order: top to bottom, as the JPEG encoder does, or bottom up, as
+    // the bitmap writer does.
     CanvasRows rows();
 
 private:

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <new>
 
 namespace vm {
 
@@ -51,7 +52,11 @@ StampLabelView::StampLabelView(const StampLabel& label, QWidget* parent) : QWidg
 void StampLabelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QMargins reach = label_.backingReach();
-    drawStampText(painter, QPoint(reach.left(), reach.top()), label_.text(), label_.drawnFont(), label_.look());
+    try {
+        drawStampText(painter, QPoint(reach.left(), reach.top()), label_.text(), label_.drawnFont(), label_.look());
+    } catch (const std::bad_alloc&) {
+        // A stamp too large for the memory left is not shown; saving it says why.
+    }
 }
 
 void StampLabelView::mousePressEvent(QMouseEvent* event) {

@@ -1,4 +1,5 @@
 #include "list/list_commands.h"
+#include "picture/picture_loader.h"
 #include "tests/batch/batch_fixture.h"
 #include "tests/support/exif_builder.h"
 
@@ -80,16 +81,16 @@ TEST_F(BatchPipelineDecodeAheadTest, TurningChangedBeforeAPictureStartsAppliesTo
 }
 
 // The run's first picture, when it is the one in view, is stamped from the pixels shown as long
-// as its file still holds what was shown; a file changed since is read again.
+// as its file still holds what was shown; a file changed since, to the same size, is read again.
 TEST_F(BatchPipelineDecodeAheadTest, PictureInViewIsStampedAsItsFileNowStands) {
     const struct {
         const char* what;
         std::function<void()> act;  // after the picture is shown
-        int width;
+        bool red;
     } cases[] = {
-        {"the file as shown", [] {}, 10},
-        {"the file changed since", [&] { source(QStringLiteral("a.bmp"), 15); }, 15},
-        {"the view cleared", [&] { ws_.preview.clear(); }, 10},
+        {"the file as shown", [] {}, false},
+        {"the file changed since", [&] { picture(QStringLiteral("src/a.bmp"), 10, 20, Qt::red); }, true},
+        {"the view cleared", [&] { ws_.preview.clear(); }, false},
     };
     QList<QByteArray> asShown;
     for (const auto& c : cases) {
@@ -99,8 +100,9 @@ TEST_F(BatchPipelineDecodeAheadTest, PictureInViewIsStampedAsItsFileNowStands) {
         showCurrentEntry(ws_);
         c.act();
         run_.startBatch();
-        EXPECT_EQ(pictureSize(output(QStringLiteral("a.jpg"))).width(), c.width);
-        if (c.width == 10) asShown << readBytes(output(QStringLiteral("a.jpg")));
+        const QColor corner = loadPicture(output(QStringLiteral("a.jpg"))).pixels().pixelColor(9, 19);
+        EXPECT_EQ(corner.red() - corner.green() > 100, c.red) << corner.name().toStdString();
+        if (!c.red) asShown << readBytes(output(QStringLiteral("a.jpg")));
     }
     ASSERT_EQ(asShown.size(), 2);
     EXPECT_EQ(asShown[0], asShown[1]) << "the pixels shown are the file's";

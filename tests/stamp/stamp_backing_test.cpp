@@ -193,6 +193,19 @@ TEST(StampBackingTest, TheStampsRowsHoldAllItDraws) {
             drawStampText(painter, layout.place, test::lineOf(recipe), layout.font, recipe.look);
             painter.end();
             EXPECT_EQ(strips, whole);
+            // Drawn through a layer, both went through the same one: what it holds must not
+            // reach its edges, where more would have been cut off.
+            if (!drawnAsLayer(recipe.look)) continue;
+            const StampLayer layer = drawStampLayer(test::lineOf(recipe), layout.font, backing);
+            const QSize reach = stampReach(test::lineOf(recipe), layout.font.font, backing).size();
+            int inkAtEdges = 0;
+            for (int x = 0; x < reach.width(); ++x)
+                inkAtEdges +=
+                    (qAlpha(layer.image.pixel(x, 0)) != 0) + (qAlpha(layer.image.pixel(x, reach.height() - 1)) != 0);
+            for (int y = 0; y < reach.height(); ++y)
+                inkAtEdges +=
+                    (qAlpha(layer.image.pixel(0, y)) != 0) + (qAlpha(layer.image.pixel(reach.width() - 1, y)) != 0);
+            EXPECT_EQ(inkAtEdges, 0);
         }
     }
 }
