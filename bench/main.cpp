@@ -158,7 +158,10 @@ SizeReport measureSize(const Options& options, const QString& work, QSize size) 
             [&] { report.floor.add(measureFloor(report.set, out)); },
             [&] { report.twoThreadFloor.add(measureTwoThreadFloor(report.set, out)); },
             [&] { report.magick.add(measureImageMagick(options.convert, report.set, out)); },
-            [&] { report.batch.add(measureBatch(report.set, batchOut)); },
+            [&] {
+                report.batch.add(
+                    measureBatch(report.set, batchOut, BatchOptions::None, StampBacking::None, FirstPicture::Decoded));
+            },
         };
         measureInTurn(measurements, run);
     }

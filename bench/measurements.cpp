@@ -174,7 +174,8 @@ ProcessCost measureImageMagick(const QString& convert, const PictureSet& set, co
                        (outFolder + QStringLiteral("/imagemagick.jpg")).toStdString()});
 }
 
-ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options, StampBacking backing) {
+ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options, StampBacking backing,
+                         FirstPicture first) {
     const bool extras = options == BatchOptions::Every;
     const bool keptBlocks =
         options == BatchOptions::KeptBlocksAtTop || options == BatchOptions::KeptBlocksAtBottomRight;
@@ -207,17 +208,17 @@ ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchO
         setUpStamp(ws.session, ws.label, ws.placement, quarterTurned ? set.size.height() : set.size.width());
         ws.session.dirPath = outFolder;
         window.show();
-        QCoreApplication::processEvents();
-
-        // As a person starts a run: add the folder of pictures, which shows its first one, and
-        // start. The run takes its first picture from the window, so the time the window took to
-        // decode it counts too.
-        const Stopwatch watch;
+        // As a person starts a run: add the folder of pictures, which shows its first one.
         shown.folder = QFileInfo(set.paths.front()).path();
         window.addFolder();
         QCoreApplication::processEvents();
         if (ws.list.count() != set.paths.size() || !shown.messages.isEmpty())
             throw std::runtime_error("adding the pictures' folder failed: " + shown.messages.join(u"; ").toStdString());
+        // A run takes its first picture from the window where it can. Against the floor, every
+        // picture of the run is decoded in it.
+        if (first == FirstPicture::Decoded) ws.preview.clear();
+
+        const Stopwatch watch;
         window.batch().startBatch();
         const Timing timing = watch.elapsed();
 

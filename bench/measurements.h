@@ -54,10 +54,14 @@ enum class BatchOptions {
     StampLook,
 };
 
+// Where a run's first picture comes from: the window, which decoded it when the folder was
+// added, as in a person's run; or its own decode, as every later picture's.
+enum class FirstPicture { FromWindow, Decoded };
+
 // The program's batch run in its main window over the set's folder, added to the list as a
 // person adds it, with options, and backing where they are StampLook; the seconds of StartBatch
 // per picture.
 ProcessCost measureBatch(const PictureSet& set, const QString& outFolder, BatchOptions options = BatchOptions::None,
-                         StampBacking backing = StampBacking::None);
+                         StampBacking backing = StampBacking::None, FirstPicture first = FirstPicture::FromWindow);
 
 }  // namespace vm::bench

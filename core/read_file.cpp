@@ -1,7 +1,6 @@
 #include "core/read_file.h"
 
 #include "core/error.h"
-#include "core/huge_pages.h"
 #include "core/messages.h"
 
 #include <QFile>
@@ -39,7 +38,6 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& 
 
     // What the file holds when it is opened; a file that shrinks meanwhile gives what is left.
     QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
-    adviseHugePages(bytes.data(), static_cast<std::size_t>(bytes.size()));
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(file.fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
