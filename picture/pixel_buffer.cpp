@@ -1,8 +1,7 @@
 #include "picture/pixel_buffer.h"
 
-#include "core/huge_pages.h"
-
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -13,6 +12,7 @@ namespace vm {
 
 namespace {
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // The largest block the allocator will take from its heap rather than map on its own.
 constexpr int kLargestHeapBlock = 32 << 20;
 // Freed memory the allocator keeps at the top of its heap during a run, rather than give back.
@@ -45,7 +45,8 @@ void* takeBlock(std::size_t bytes) {
         }
     }
     void* block = std::aligned_alloc(kHugePage, bytes);
-    if (block) adviseHugePages(block, bytes);
+    // Only a hint: without transparent huge pages the memory is used as it is.
+    if (block) ::madvise(block, bytes, MADV_HUGEPAGE);
     return block;
 }
 
