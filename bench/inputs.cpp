@@ -71,18 +71,22 @@ QByteArray exifTime(const QDateTime& time) {
 
 // Copies first to every other path. The pictures were taken a second apart, from the photo's
 // time on, as a camera takes a series: each stamp has a line of its own, whether it is stamped
-// with the file's time or with the capture date its EXIF holds, if any.
+// with the file's time or with the capture date its EXIF holds, if any. The files are read in a
+// child, so that this process, which every measurement starts from, stays small.
 void copyToEvery(const QString& first, const QStringList& paths) {
-    QFile file(first);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + first.toStdString());
-    const QByteArray original = file.readAll();
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QDateTime taken = photoTime().addSecs(i);
-        QByteArray bytes = original;
-        bytes.replace(exifTime(photoTime()), exifTime(taken));
-        writeFileAtomically(paths[i], bytes);
-        setFileTime(paths[i], taken);
-    }
+    runInChild([&] {
+        QFile file(first);
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + first.toStdString());
+        const QByteArray original = file.readAll();
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QDateTime taken = photoTime().addSecs(i);
+            QByteArray bytes = original;
+            bytes.replace(exifTime(photoTime()), exifTime(taken));
+            writeFileAtomically(paths[i], bytes);
+            setFileTime(paths[i], taken);
+        }
+        return Timing{};
+    });
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ inline const QString kInscription = QStringLiteral("Rome");
 inline QString stampTextAt(const QDateTime& time) {
     return time.toString(QStringLiteral("dd.MM.yyyy H:mm:ss ")) + kInscription;
 }
-inline const QString kStampText = stampTextAt(photoTime());
+// The same for the photo's time, written out: a process that measures how much the program
+// takes before it stamps anything formats no date on its own.
+inline const QString kStampText = QStringLiteral("05.03.2007 9:05:08 Rome");
 inline constexpr int kStampLeft = 35;
 inline constexpr int kStampTop = 40;
 // ImageMagick places text by its baseline: the label's top plus the stamp font's ascent.
