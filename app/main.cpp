@@ -1,5 +1,6 @@
 #include "app/session_io.h"
 #include "core/program_files.h"
+#include "picture/pixel_buffer.h"
 #include "ui/about_window.h"
 #include "ui/compression_dialog.h"
 #include "ui/extra_options_dialog.h"
@@ -13,6 +14,7 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    vm::shareOneHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(vm::kProgramTitle);
     // Qt's own dialogs and buttons speak Russian, as the program's own texts do, whatever the

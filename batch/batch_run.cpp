@@ -172,9 +172,12 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         opened = std::move(*ahead_);
     } else {
         opened.path = path;
-        // The picture the run starts with is most often the one in view, decoded already.
+        // The picture the run starts with is most often the one in view, decoded already, or
+        // held around the part in view while its blocks are kept.
         if (std::optional<ShownPixels> shown = ws_.preview.shownPixels(); shown && shown->file.path == path)
             opened.shown = std::move(shown);
+        else if (std::optional<HeldPart> held = ws_.preview.heldPart(); held && held->path == path)
+            opened.held = std::move(held);
     }
     // Only the part of the last picture in view stays while this one decodes.
     ws_.preview.keepVisiblePartOnly();

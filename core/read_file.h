@@ -9,6 +9,11 @@ namespace vm {
 // window for good, so it is opened without waiting and refused. A file larger than maxBytes is
 // refused with tooLarge as the reason, before it is read. Throws vm::Error
 // (message::cannotOpenFile) with the reason.
-QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& tooLarge);
+//
+// likely holds what the file may still hold, as read from it before: where it holds exactly
+// that, likely is given back, shared, and no memory is taken for a copy, which costs more than
+// reading the file through a small piece of memory used again and again.
+QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& tooLarge,
+                           const QByteArray& likely = {});
 
 }  // namespace vm

@@ -1,6 +1,7 @@
 #include "picture/jpeg_blocks.h"
 
 #include "picture/baseline_scan.h"
+#include "picture/jpeg_codec.h"
 #include "picture/jpeg_session.h"
 #include "picture/jpeg_splice.h"
 
@@ -507,6 +508,11 @@ std::optional<QImage> decodeJpegRows(const QByteArray& fileBytes, QRect area, co
     if (!decoded) return std::nullopt;
     const QRect part = area & QRect(0, 0, scan->width, scan->height);
     return decoded->copy(part.translated(-band.decodedLeft(), -std::max(band.firstMcuRow() - 1, 0) * scan->mcuHeight));
+}
+
+QImage decodeJpegPartByRows(const QByteArray& fileBytes, QRect area, const ScanRowIndex* rows) {
+    std::optional<QImage> decoded = decodeJpegRows(fileBytes, area, rows);
+    return decoded ? *std::move(decoded) : decodeJpegPart(fileBytes, area);
 }
 
 std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double until) {

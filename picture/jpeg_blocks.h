@@ -51,6 +51,10 @@ std::optional<ScanRowIndex> indexJpegRows(const QByteArray& fileBytes, double un
 // restart intervals that hold them. Nothing for a file that is not a baseline picture of one
 // scan, or has neither rows nor restart markers, or whose data does not hold those rows.
 std::optional<QImage> decodeJpegRows(const QByteArray& fileBytes, QRect area, const ScanRowIndex* rows);
+// The part area of a JPEG held in memory, as decodeJpegPart gives it: from the rows it reaches
+// alone where decodeJpegRows can decode them so, else by decodeJpegPart, which reads every row
+// above the part and every column of its own. Throws as decodeJpegPart does.
+QImage decodeJpegPartByRows(const QByteArray& fileBytes, QRect area, const ScanRowIndex* rows = nullptr);
 
 // Whether restampJpegBlocks would parse fileBytes up to its stamp's rows, so that an index of
 // its rows would spare that, judged by its header alone.

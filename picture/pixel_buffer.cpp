@@ -15,8 +15,10 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // The largest block the allocator will take from its heap rather than map on its own.
 constexpr int kLargestHeapBlock = 32 << 20;
-// Freed memory the allocator keeps at the top of its heap during a run, rather than give back.
+// Freed memory the allocator keeps at the top of its heap during a run, rather than give back,
+// and otherwise: as much as it keeps by itself once its largest blocks have been freed.
 constexpr int kKeptWhileReused = 1 << 30;
+constexpr int kKeptOtherwise = 2 * kLargestHeapBlock;
 
 // The one block kept for reuse, and how many PixelReuse ask for it. Pictures are let go on
 // whichever thread drops them last, so all of it is under the lock.
@@ -75,6 +77,12 @@ void letGo(void* info) {
 
 }  // namespace
 
+void shareOneHeap() {
+    ::mallopt(M_ARENA_MAX, 1);
+    ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    ::mallopt(M_TRIM_THRESHOLD, kKeptOtherwise);
+}
+
 QImage allocateRgb32(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
@@ -112,9 +120,8 @@ PixelReuse::~PixelReuse() {
         const std::lock_guard lock(s.mutex);
         if (--s.users > 0) return;
         std::swap(kept, s.block);
-        // Back to the thresholds the allocator reaches by itself for blocks of this size, with
-        // what it kept given back.
-        ::mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
+        // Back to what it keeps otherwise, with what it kept given back.
+        ::mallopt(M_TRIM_THRESHOLD, kKeptOtherwise);
     }
     std::free(kept);
     ::malloc_trim(0);

@@ -45,11 +45,11 @@ void Preview::load(const QString& path, bool upright, bool partInView) {
     if (inParts) {
         const QSize size = *inParts;
         const QRect part = partAround(visibleArea_, size);
-        picture_ = DecodedPicture(decodeJpegPart(file.bytes, part), false);
+        picture_ = DecodedPicture(decodeJpegPartByRows(file.bytes, part), false);
         shownFile_.reset();
         partOrigin_ = part.topLeft();
         size_ = size;
-        partSource_ = {std::move(file.bytes), std::nullopt, false};
+        partSource_ = {path, std::move(file.bytes), std::nullopt, false};
         emit changed();
         return;
     }
@@ -61,6 +61,11 @@ void Preview::load(const QString& path, bool upright, bool partInView) {
 std::optional<ShownPixels> Preview::shownPixels() const {
     if (!shownFile_) return std::nullopt;
     return ShownPixels{*shownFile_, picture_};
+}
+
+std::optional<HeldPart> Preview::heldPart() const {
+    if (partSource_.bytes.isEmpty()) return std::nullopt;
+    return HeldPart{partSource_.path, partSource_.bytes, picture_, partOrigin_, size_};
 }
 
 void Preview::show(DecodedPicture picture) {
@@ -106,8 +111,8 @@ void Preview::setVisibleArea(QRect area) {
             source.rowsSought = true;
             if (rowIndexWorthFinding(source.bytes)) source.rows = indexJpegRows(source.bytes);
         }
-        std::optional<QImage> rows = decodeJpegRows(source.bytes, part, source.rows ? &*source.rows : nullptr);
-        picture_ = DecodedPicture(rows ? *std::move(rows) : decodeJpegPart(source.bytes, part), false);
+        picture_ =
+            DecodedPicture(decodeJpegPartByRows(source.bytes, part, source.rows ? &*source.rows : nullptr), false);
         partOrigin_ = part.topLeft();
         emit changed();
     } catch (const std::exception&) {

@@ -33,6 +33,17 @@ struct ShownPixels {
     DecodedPicture picture;
 };
 
+// What the preview holds of a JPEG held around the part in view, and the file it was decoded
+// from as it was then: a run that keeps the picture's blocks takes both instead of reading the
+// file into new memory and decoding the part again, where the file still holds the same bytes.
+struct HeldPart {
+    QString path;
+    QByteArray fileBytes;
+    DecodedPicture part;
+    QPoint origin;
+    QSize size;  // the whole picture's
+};
+
 // The preview picture: the decoded picture at its own pixel size, or nothing. Its size follows
 // every picture shown and stays when the picture is cleared. While a batch run decodes the
 // next picture, the preview may hold only the part of the last one that is in view, so that a
@@ -65,6 +76,8 @@ public:
     const std::optional<ShownFile>& shownFile() const { return shownFile_; }
     // The whole picture shown with its file, when it was loaded from one.
     std::optional<ShownPixels> shownPixels() const;
+    // The part held with its file, when a JPEG is held around the part in view.
+    std::optional<HeldPart> heldPart() const;
     void clear();
 
     // The part of the picture the window shows, in the picture's pixels. A picture held around
@@ -86,6 +99,7 @@ private:
     // where its MCU rows start, found the first time the view moves past what was decoded, so
     // that a part far down decodes none of the rows above it.
     struct PartSource {
+        QString path;
         QByteArray bytes;
         std::optional<ScanRowIndex> rows;
         bool rowsSought = false;

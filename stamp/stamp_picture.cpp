@@ -120,11 +120,14 @@ QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const
 
 namespace {
 
-OpenedPicture openPicture(const QString& source, bool upright, std::optional<ShownPixels> shown, bool decode = true) {
+OpenedPicture openPicture(const QString& source, bool upright, std::optional<ShownPixels> shown,
+                          std::optional<HeldPart> held = std::nullopt, bool decode = true) {
     OpenedPicture opened;
     opened.path = source;
     opened.upright = upright;
-    PictureFile file = fromSource([&] { return readPictureFile(source); });
+    const QByteArray likely = held && held->path == source ? held->fileBytes : QByteArray();
+    PictureFile file = fromSource([&] { return readPictureFile(source, likely); });
+    if (!likely.isEmpty() && file.bytes.constData() == likely.constData()) opened.held = std::move(held);
     opened.format = file.type->format;
     if (file.type->format == PictureFormat::Jpeg) {
         opened.metadata = jpegMetadata(file.bytes);
@@ -156,9 +159,14 @@ struct ShownSource {
 ShownSource sourceShown(const OpenedPicture& picture) {
     if (!picture.partInView) return {fromSource([&] { return decodeUprightJpeg(picture.jpegBytes, 1); }), {}, {}};
     const QSize size = fromSource([&] { return jpegPictureSize(picture.jpegBytes); });
-    if (picture.partInView->isEmpty()) return {{}, size, {}};
-    return {DecodedPicture(fromSource([&] { return decodeJpegPart(picture.jpegBytes, *picture.partInView); }), false),
-            size, (*picture.partInView & QRect(QPoint(), size)).topLeft()};
+    const QRect part = *picture.partInView & QRect(QPoint(), size);
+    if (part.isEmpty()) return {{}, size, {}};
+    if (const std::optional<HeldPart>& held = picture.held;
+        held && held->size == size && QRect(held->origin, held->part.size()).contains(part))
+        return {held->part, size, held->origin};
+    const ScanRowIndex* rows = picture.rowIndex ? &*picture.rowIndex : nullptr;
+    return {DecodedPicture(fromSource([&] { return decodeJpegPartByRows(picture.jpegBytes, part, rows); }), false),
+            size, part.topLeft()};
 }
 
 // The output's name; a level that is not a whole number fails here, before any file is touched.
@@ -177,7 +185,7 @@ OpenedPicture openPicture(const QString& source, bool upright) {
 }
 
 OpenedPicture openForKeptBlocks(const QString& source, bool upright) {
-    return openPicture(source, upright, std::nullopt, false);
+    return openPicture(source, upright, std::nullopt, std::nullopt, false);
 }
 
 std::optional<ScanRowIndex> keptRowsOf(const OpenedPicture& picture, double rowsFrom) {
@@ -213,8 +221,8 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         // A JPEG whose blocks are to be kept, of which only a part is wanted back, waits to be
         // decoded until it is known whether the blocks can be kept; the whole of one decodes
         // alongside.
-        picture =
-            openPicture(picture.path, recipe.upright, std::move(picture.shown), !(jpeg && recipe.lossless && inView));
+        picture = openPicture(picture.path, recipe.upright, std::move(picture.shown), std::move(picture.held),
+                              !(jpeg && recipe.lossless && inView));
         picture.partInView = inView;
     }
     const StampDate date = stampDate(picture.path, recipe.dateSource);

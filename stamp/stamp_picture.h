@@ -79,6 +79,10 @@ struct OpenedPicture {
     // Before the picture is opened: what the window shows of the file at path, taken instead of
     // decoding it again where the file still holds the same bytes, turned the same way.
     std::optional<ShownPixels> shown;
+    // What the window holds of the file at path around the part in view: its bytes are taken
+    // where the file still holds them, and then the part is shown again as it is. Once the
+    // picture is opened, only such a part stays.
+    std::optional<HeldPart> held;
 };
 
 // Throws PictureUnreadable as stampPicture does.

@@ -62,6 +62,55 @@ TEST_F(BatchKeptBlocksTest, ThePreviewDecodesOnlyThePartInViewUntilTheRunEnds) {
     EXPECT_EQ(ws_.preview.picture().pixels(), decodeJpeg(readBytes(last)));
 }
 
+// A JPEG with a comment after its start that brings it to size bytes, at least 4 more than it
+// has.
+QByteArray withCommentToSize(const QByteArray& jpeg, qsizetype size) {
+    const qsizetype length = size - jpeg.size() - 2;  // the comment's length counts its own two bytes
+    QByteArray comment("\xFF\xFE");
+    comment += static_cast<char>(length >> 8);
+    comment += static_cast<char>(length & 0xFF);
+    comment += QByteArray(length - 2, 'c');
+    return jpeg.first(2) + comment + jpeg.sliced(2);
+}
+
+// The run's first picture, when the window holds it around the part in view, is taken from
+// what the window holds as long as its file still holds the same bytes; a file changed since,
+// to the same size, is read again, and the window shows the part of it as it now stands.
+TEST_F(BatchKeptBlocksTest, PictureHeldInViewIsStampedAsItsFileNowStands) {
+    ws_.session.lossless = true;
+    const QString path = source(QStringLiteral("a.jpg"), 90, 70);
+    const QByteArray grey = readBytes(path), red = readBytes(picture(QStringLiteral("red.jpg"), 90, 70, Qt::red));
+    const qsizetype size = std::max(grey.size(), red.size()) + 8;
+    const StampRecipe recipe =
+        recipeFromSession(ws_.session, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeForEachPicture());
+    const QString alone = makeFolder(QStringLiteral("alone"));
+    const QString second = source(QStringLiteral("b.jpg"), 40);
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "the file changed since" : "the file as held");
+        writeBytes(path, withCommentToSize(grey, size));
+        ws_.list.setEntries({path, second});
+        ws_.session.currentPicture = path;
+        ws_.preview.setVisibleArea(QRect(10, 20, 30, 25));
+        ws_.preview.load(path, ws_.session);
+        ASSERT_TRUE(ws_.preview.heldPart());
+        if (changed) writeBytes(path, withCommentToSize(red, size));
+        // What the window shows once the first picture is written, in the middle of the part in view.
+        QColor shownAfterFirst;
+        yields_ = 0;
+        onYield_ = [&](int yield) {
+            if (yield == 2)
+                shownAfterFirst = ws_.preview.picture().pixels().pixelColor(25 - ws_.preview.partOrigin().x(),
+                                                                            32 - ws_.preview.partOrigin().y());
+        };
+        run_.startBatch();
+        ASSERT_EQ(dialogs_.shown.last(), kDone);
+        stampPicture(path, recipe, alone + QStringLiteral("/a.jpg"), OutputKind::Jpeg);
+        EXPECT_EQ(readBytes(output(QStringLiteral("a.jpg"))), readBytes(alone + QStringLiteral("/a.jpg")));
+        EXPECT_EQ(shownAfterFirst.red() - shownAfterFirst.green() > 100, changed)
+            << shownAfterFirst.name().toStdString();
+    }
+}
+
 // A picture chosen between the end of the run and the whole of the last one being loaded
 // stays shown.
 TEST_F(BatchKeptBlocksTest, APictureChosenAfterTheRunIsNotReplaced) {
