@@ -9,6 +9,7 @@
 #include "core/messages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <numbers>
@@ -187,21 +188,54 @@ struct BandPixels {
     }
 };
 
+// The samples of a block, each the mean of the factorX x factorY pixels it stands for, less
+// 128. Each pixel's value is summed in the same order wherever the block lies, so that a block
+// comes out the same on the picture's edge as inside it.
+template <typename Pixel>
+void sampleBlock(const Pixel& pixel, const ComponentWeights& weights, int factorX, int factorY,
+                 float (&samples)[8][8]) {
+    const float share = 1.0f / static_cast<float>(factorX * factorY);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            float sum = 0;
+            for (int dy = 0; dy < factorY; ++dy)
+                for (int dx = 0; dx < factorX; ++dx)
+                    sum += componentOf(pixel(x * factorX + dx, y * factorY + dy), weights);
+            samples[y][x] = sum * share - 128.0f;
+        }
+    }
+}
+
+// The same with the factors known as the program is compiled, as they are for the sampling
+// that cameras use, so that the compiler does a row of samples at once.
+template <int FactorX, int FactorY, typename Pixel>
+void sampleBlock(const Pixel& pixel, const ComponentWeights& weights, float (&samples)[8][8]) {
+    sampleBlock([&](int x, int y) { return pixel(x, y); }, weights, FactorX, FactorY, samples);
+}
+
 // The block of component whose top-left sample is (sampleX, sampleY), transformed and quantized
 // with quant.
 void encodeBlock(const BandPixels& pixels, int component, int factorX, int factorY, int sampleX, int sampleY,
                  const quint16* steps, qint16* block) {
     const ComponentWeights& weights = kComponentWeights[component == 1 || component == 2 ? component : 0];
     float samples[8][8];
-    const float share = 1.0f / static_cast<float>(factorX * factorY);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            float sum = 0;
-            const int left = (sampleX + x) * factorX, top = (sampleY + y) * factorY;
-            for (int dy = 0; dy < factorY; ++dy)
-                for (int dx = 0; dx < factorX; ++dx) sum += componentOf(pixels.at(left + dx, top + dy), weights);
-            samples[y][x] = sum * share - 128.0f;
-        }
+    const int left = sampleX * factorX, top = sampleY * factorY;
+    const StampBand& band = pixels.band;
+    if (left >= band.left && top >= band.top && left + 8 * factorX <= band.right && top + 8 * factorY <= band.bottom) {
+        // Inside the band, most blocks read their pixels straight, without the edge's care.
+        const unsigned char* first =
+            pixels.bits + pixels.bytesPerLine * (top - band.top) + qsizetype{4} * (left - band.left);
+        const auto pixel = [&](int x, int y) {
+            return reinterpret_cast<const QRgb*>(first + pixels.bytesPerLine * y)[x];
+        };
+        if (factorX == 1 && factorY == 1)
+            sampleBlock<1, 1>(pixel, weights, samples);
+        else if (factorX == 2 && factorY == 2)
+            sampleBlock<2, 2>(pixel, weights, samples);
+        else
+            sampleBlock(pixel, weights, factorX, factorY, samples);
+    } else {
+        sampleBlock([&](int x, int y) { return pixels.at(left + x, top + y); }, weights, factorX, factorY, samples);
     }
     // Each row transformed, rows[y][u], then each column, out[v][u]; each sum is taken in the
     // same order as term by term.
@@ -213,16 +247,18 @@ void encodeBlock(const BandPixels& pixels, int component, int factorX, int facto
     for (int v = 0; v < 8; ++v)
         for (int y = 0; y < 8; ++y)
             for (int u = 0; u < 8; ++u) out[v][u] += kBasis.at[v][y] * rows[y][u];
-    // Quantized, rounded half away from zero: the fraction a float leaves after its whole part
-    // is exact, so the halves are found exactly.
+    // Quantized, rounded half away from zero, with no branch, so that the compiler does several
+    // coefficients at once: doubling a float is exact, and the whole part of twice a magnitude
+    // is twice its whole part, and one more where its fraction is a half or more.
     const float* levels = &out[0][0];
+    float divisors[64];
+    for (int k = 0; k < 64; ++k) divisors[k] = static_cast<float>(std::max<quint16>(steps[k], 1));
     for (int k = 0; k < 64; ++k) {  // natural order, as libjpeg keeps blocks and tables
-        const float level = levels[k] / static_cast<float>(std::max<quint16>(steps[k], 1));
-        const float magnitude = std::min(std::abs(level), static_cast<float>(kMaxCoefficient));
-        int whole = static_cast<int>(magnitude);
-        whole += magnitude - static_cast<float>(whole) >= 0.5f ? 1 : 0;
-        whole = std::min(whole, kMaxCoefficient);
-        block[k] = static_cast<JCOEF>(level < 0 ? -whole : whole);
+        const float level = levels[k] / divisors[k];
+        const float magnitude = std::abs(level);
+        const int rounded = std::min(static_cast<int>(2.0f * magnitude) - static_cast<int>(magnitude), kMaxCoefficient);
+        const int negative = std::bit_cast<qint32>(level) >> 31;  // all ones for a negative level
+        block[k] = static_cast<JCOEF>((rounded ^ negative) - negative);
     }
 }
 
@@ -321,10 +357,11 @@ bool everyBitRead(const jpeg_decompress_struct& c) {
 // Which MCUs of the band the drawing changed, row by row.
 std::vector<char> changedMcus(const StampBand& band, const QImage& before, const QImage& after) {
     std::vector<char> changed(band.mcuIndex(band.mcuRows(), 0), 0);
-    for (int y = 0; y < before.height(); ++y) {
+    const int width = before.width(), height = before.height();
+    for (int y = 0; y < height; ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
-        for (int x = 0; x < before.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if ((a[x] ^ b[x]) & 0x00FFFFFFu) changed[band.mcuIndex(y / band.mcuHeight, x / band.mcuWidth)] = 1;
         }
     }
