@@ -394,19 +394,25 @@ JfifFields jfifOf(const jpeg_decompress_struct& c) {
     return jfif;
 }
 
+// What the rows that decodedRows reads are for.
+enum class RowsRead { ToWriteAgain, ToDecodeOnly };
+
 // The rows of band, an MCU row more on either side, read from splice and decoded as the whole
 // picture decodes there, in the columns band decodes: a picture whose top-left corner stands at
 // (band.decodedLeft(), its first row); nothing where they do not decode.
 std::optional<QImage> decodedRows(ScanSplice& splice, const BaselineScan& scan, const StampBand& band,
-                                  const ScanRowIndex* index) {
+                                  const ScanRowIndex* index, RowsRead rowsRead = RowsRead::ToWriteAgain) {
     const int topRow = band.firstMcuRow(), bottomRow = topRow + band.mcuRows();
     // The rows read reach an MCU row past the band on each side, which the chroma of its edge
     // rows is smoothed with when decoded.
     const int firstRow = std::max(topRow - 1, 0), endRow = std::min(bottomRow + 1, scan.mcuRows);
-    if (!splice.readRows(firstRow, endRow, index)) return std::nullopt;
+    const int firstColumn = band.decodedLeft() / scan.mcuWidth;
+    const int endColumn = (band.decodedRight() + scan.mcuWidth - 1) / scan.mcuWidth;
+    if (!splice.readRows(firstRow, endRow, index,
+                         rowsRead == RowsRead::ToDecodeOnly ? std::optional(endColumn) : std::nullopt))
+        return std::nullopt;
     // Only the columns decoded are in the file, so that the decoder reads no others.
-    const QByteArray rowsFile =
-        splice.rowsFile(band.decodedLeft() / scan.mcuWidth, (band.decodedRight() + scan.mcuWidth - 1) / scan.mcuWidth);
+    const QByteArray rowsFile = splice.rowsFile(firstColumn, endColumn);
     if (rowsFile.isEmpty()) return std::nullopt;
     const int width = band.decodedRight() - band.decodedLeft();
     const int height = std::min(endRow * scan.mcuHeight, scan.height) - firstRow * scan.mcuHeight;
@@ -541,7 +547,7 @@ std::optional<QImage> decodeJpegRows(const QByteArray& fileBytes, QRect area, co
     band.cover(area);
     if (band.isEmpty()) return QImage();
     ScanSplice splice(*scan);
-    const std::optional<QImage> decoded = decodedRows(splice, *scan, band, rows);
+    const std::optional<QImage> decoded = decodedRows(splice, *scan, band, rows, RowsRead::ToDecodeOnly);
     if (!decoded) return std::nullopt;
     const QRect part = area & QRect(0, 0, scan->width, scan->height);
     return decoded->copy(part.translated(-band.decodedLeft(), -std::max(band.firstMcuRow() - 1, 0) * scan->mcuHeight));

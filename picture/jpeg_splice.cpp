@@ -330,12 +330,22 @@ std::optional<ScanRowIndex> ScanSplice::indexRows(int last) const {
     }
 }
 
-bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
+bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index, std::optional<int> endColumn) {
     if (!usable_) return false;
     firstRow_ = std::clamp(first, 0, scan_.mcuRows);
     endRow_ = std::clamp(end, firstRow_, scan_.mcuRows);
     const int columns = scan_.mcuColumns, total = scan_.mcuCount();
     const int interval = scan_.restartInterval;
+    writable_ = !endColumn || *endColumn >= columns;
+    // Of the MCUs from `from` to `to` - 1, which lie in one interval or in the scan without any,
+    // the first whose codes need not be parsed: the one in endColumn of their last row, whose
+    // start ends the MCUs before it.
+    const auto parsedEnd = [&](int from, int to) {
+        if (writable_ || from >= to) return to;
+        return std::clamp((to - 1) / columns * columns + std::max(*endColumn, 0), from, to);
+    };
+    // Where an MCU that is not parsed would start: nowhere, for nothing to take it.
+    const ScanPlace unknown{-1, {}, -1};
     if (interval > 0) {
         if (!findIntervals()) return false;
         mcuBegin_ = firstRow_ * columns / interval * interval;
@@ -356,11 +366,12 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
         for (int mcu = mcuBegin_; mcu < mcuEnd_; mcu += interval) {
             BitReader bits(dataOf(mcu));
             dc = {};
-            for (int m = mcu; m < std::min(mcu + interval, mcuEnd_); ++m) {
-                starts_.push_back(placeOf(bits, dc));
-                if (!decodeMcu(bits, dc, nullptr)) return false;
+            const int intervalEnd = std::min(mcu + interval, mcuEnd_), parsed = parsedEnd(mcu, intervalEnd);
+            for (int m = mcu; m < intervalEnd; ++m) {
+                starts_.push_back(m <= parsed ? placeOf(bits, dc) : unknown);
+                if (m < parsed && !decodeMcu(bits, dc, nullptr)) return false;
             }
-            intervalEnds_.push_back(placeOf(bits, dc));
+            intervalEnds_.push_back(parsed == intervalEnd ? placeOf(bits, dc) : unknown);
         }
         return true;
     }
@@ -378,11 +389,12 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index) {
     }
     for (int m = from * columns; m < mcuBegin_; ++m)
         if (!decodeMcu(bits, dc, nullptr)) return false;
+    const int parsed = parsedEnd(mcuBegin_, mcuEnd_);
     for (int m = mcuBegin_; m < mcuEnd_; ++m) {
-        starts_.push_back(placeOf(bits, dc));
-        if (!decodeMcu(bits, dc, nullptr)) return false;
+        starts_.push_back(m <= parsed ? placeOf(bits, dc) : unknown);
+        if (m < parsed && !decodeMcu(bits, dc, nullptr)) return false;
     }
-    starts_.push_back(placeOf(bits, dc));
+    starts_.push_back(parsed == mcuEnd_ ? placeOf(bits, dc) : unknown);
     return true;
 }
 
@@ -621,6 +633,7 @@ bool ScanSplice::writeSpliced(JpegPieces& out) const {
 }
 
 std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
+    if (!writable_) return std::nullopt;
     JpegPieces jpeg;
     QByteArray& out = jpeg.own();
     qsizetype markerBytes = 0;

@@ -90,8 +90,10 @@ public:
     // Finds where each MCU of rows first to end - 1 starts (in a file with restart intervals,
     // of every interval they reach into), from where index, when given, says they start. False
     // where the data does not hold every code of them as a decoder reads it, or holds DC values
-    // no 8-bit picture has.
-    bool readRows(int first, int end, const ScanRowIndex* index = nullptr);
+    // no 8-bit picture has. With endColumn, the rows are read only to be decoded by rowsFile up
+    // to that MCU column: the data of each interval, or of the scan, is parsed no further than
+    // its last MCU before it, and what was read cannot be written again.
+    bool readRows(int first, int end, const ScanRowIndex* index = nullptr, std::optional<int> endColumn = {});
     // Where each MCU row starts, down to row last, parsing the scan that far; nothing for a scan
     // with restart intervals, which need none, or whose data does not hold the codes.
     std::optional<ScanRowIndex> indexRows(int last) const;
@@ -159,7 +161,8 @@ private:
 
     int firstRow_ = 0;
     int endRow_ = 0;
-    int mcuBegin_ = 0;  // the MCUs read
+    bool writable_ = true;  // the rows read were read whole
+    int mcuBegin_ = 0;      // the MCUs read
     int mcuEnd_ = 0;
     std::vector<char> changed_;
     // The blocks of the changed MCUs, in the order they were changed, and for each MCU read

@@ -232,11 +232,7 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     stamped.captureDateMissing = date.captureDateMissing;
 
     std::optional<JpegPieces> kept;
-    // What the window shows of a picture whose blocks are kept decodes on the other core
-    // meanwhile; should they not be kept after all, it is of no use.
-    std::future<ShownSource> shown;
     if (jpeg && recipe.lossless) {
-        if (!picture.decoding) shown = std::async(std::launch::async, [&picture] { return sourceShown(picture); });
         try {
             kept = keptBlocksPieces(picture, recipe, stamped);
         } catch (const PictureUnreadable&) {
@@ -250,23 +246,22 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     QByteArray bytes;
     std::future<PreparedFile> prepared;
     if (kept) {
-        // The file is made and goes to the disk while the picture decodes for the window; it
-        // takes its place only once that has succeeded.
+        // The file goes to the disk while the picture decodes for the window, and takes its
+        // place only once that has succeeded. The part the window shows is decoded only now,
+        // while the disk is written to: until the blocks were kept, both cores had work.
         prepared = std::async(std::launch::async, [&output, &kept] {
             return prepareFile(output, [&kept](const auto& write) { kept->writeTo(write); });
         });
         if (picture.decoding) {
             stamped.picture = fromSource([&] { return picture.decoding->finish(); });
         } else {
-            ShownSource part = shown.get();
+            ShownSource part = sourceShown(picture);
             stamped.picture = std::move(part.picture);
             stamped.partOf = part.partOf;
             stamped.partOrigin = part.partOrigin;
         }
     } else {
-        // The picture is decoded whole below, and says so where it cannot be; what was decoded
-        // for the window goes first.
-        shown = {};
+        // The picture is decoded whole below, and says so where it cannot be.
         if (!picture.decoding)
             picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
         DecodingPicture& decoding = *picture.decoding;
