@@ -22,6 +22,7 @@ namespace {
 // Keeps the temporary name within the 255-byte limit of a file name.
 constexpr qsizetype kMaxNameInTempName = 200;
 constexpr int kTempNameAttempts = 100;
+constexpr qsizetype kWrittenBackAtOnce = qsizetype{1} << 20;
 
 [[noreturn]] void fail(const QString& path, const QString& reason) {
     throw Error(message::cannotCreateFile(path, reason));
@@ -109,7 +110,19 @@ PreparedFile prepareFile(const QString& path, const FileBytes& bytes) {
         ::unlink(temp.constData());
     };
     try {
-        if (ok) bytes([&](QByteArrayView piece) { return ok = writeAll(fd, piece); });
+        off_t offset = 0;
+        if (ok) {
+            bytes([&](QByteArrayView piece) {
+                if (!ok) return false;
+                ok = writeAll(fd, piece);
+                // A large piece goes to the disk at once, while the rest is written or made, so
+                // that little is left to wait for when the file is flushed.
+                if (ok && piece.size() >= kWrittenBackAtOnce)
+                    ::sync_file_range(fd, offset, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE);
+                offset += static_cast<off_t>(piece.size());
+                return ok;
+            });
+        }
     } catch (const std::bad_alloc&) {
         discard();
         fail(path, message::kOutOfMemory);

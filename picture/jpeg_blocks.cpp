@@ -400,8 +400,10 @@ enum class RowsRead { ToWriteAgain, ToDecodeOnly };
 // The rows of band, an MCU row more on either side, read from splice and decoded as the whole
 // picture decodes there, in the columns band decodes: a picture whose top-left corner stands at
 // (band.decodedLeft(), its first row); nothing where they do not decode.
+// read, when given, is called once the rows are read, before they decode.
 std::optional<QImage> decodedRows(ScanSplice& splice, const BaselineScan& scan, const StampBand& band,
-                                  const ScanRowIndex* index, RowsRead rowsRead = RowsRead::ToWriteAgain) {
+                                  const ScanRowIndex* index, RowsRead rowsRead = RowsRead::ToWriteAgain,
+                                  const std::function<void()>& read = {}) {
     const int topRow = band.firstMcuRow(), bottomRow = topRow + band.mcuRows();
     // The rows read reach an MCU row past the band on each side, which the chroma of its edge
     // rows is smoothed with when decoded.
@@ -411,6 +413,7 @@ std::optional<QImage> decodedRows(ScanSplice& splice, const BaselineScan& scan, 
     if (!splice.readRows(firstRow, endRow, index,
                          rowsRead == RowsRead::ToDecodeOnly ? std::optional(endColumn) : std::nullopt))
         return std::nullopt;
+    if (read) read();
     // Only the columns decoded are in the file, so that the decoder reads no others.
     const QByteArray rowsFile = splice.rowsFile(firstColumn, endColumn);
     if (rowsFile.isEmpty()) return std::nullopt;
@@ -429,7 +432,7 @@ std::optional<QImage> decodedRows(ScanSplice& splice, const BaselineScan& scan, 
 // ScanSplice); nothing where that cannot be done, and the blocks must be kept the long way.
 std::optional<JpegPieces> splicedBlocks(const BaselineScan& scan, const JfifFields& jfif, QRect area,
                                         const BandPainter& paint, const QList<JpegMarker>& markers,
-                                        const ScanRowIndex* index) {
+                                        const ScanRowIndex* index, const std::function<void(JpegPieces start)>& start) {
     ScanSplice splice(scan);
     StampBand band{scan.width, scan.height, scan.mcuWidth, scan.mcuHeight};
     band.cover(area);
@@ -440,8 +443,17 @@ std::optional<JpegPieces> splicedBlocks(const BaselineScan& scan, const JfifFiel
     const int topRow = band.firstMcuRow();
     QImage drawn;
     std::vector<char> changed;
+    // The file's start stays as it is up to the band's first MCU, whatever the drawing changes.
+    const auto started = [&] {
+        std::optional<QByteArray> header = splice.header(jfif, markers);
+        if (!header) return;
+        JpegPieces pieces(*std::move(header));
+        pieces.keep(scan.data.first(splice.dataKeptBefore(topRow * scan.mcuColumns + band.firstMcuColumn())));
+        start(std::move(pieces));
+    };
     {
-        const std::optional<QImage> rows = decodedRows(splice, scan, band, index);
+        const std::optional<QImage> rows =
+            decodedRows(splice, scan, band, index, RowsRead::ToWriteAgain, start ? started : std::function<void()>());
         if (!rows) return std::nullopt;
         drawn = drawOnBand(*rows, std::max(topRow - 1, 0) * scan.mcuHeight, band, paint, changed);
     }
@@ -510,7 +522,8 @@ QByteArray recodedBlocks(const QByteArray& fileBytes, QRect area, const BandPain
 }  // namespace
 
 JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const BandPainter& paint,
-                             const QList<JpegMarker>& markers, const ScanRowIndex* rows) {
+                             const QList<JpegMarker>& markers, const ScanRowIndex* rows,
+                             const std::function<void(JpegPieces start)>& start) {
     bool progressive = true;
     JfifFields jfif;
     {
@@ -533,7 +546,7 @@ JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const Band
     // Most cameras write pictures that take the short way.
     if (!progressive) {
         if (const std::optional<BaselineScan> scan = readBaselineScan(fileBytes)) {
-            if (std::optional<JpegPieces> spliced = splicedBlocks(*scan, jfif, area, paint, markers, rows))
+            if (std::optional<JpegPieces> spliced = splicedBlocks(*scan, jfif, area, paint, markers, rows, start))
                 return *std::move(spliced);
         }
     }

@@ -39,8 +39,12 @@ using BandPainter = std::function<void(QImage& band, QPoint origin)>;
 //
 // The file comes in pieces (see JpegPieces), the kept one a view of fileBytes.
 // rows, when given, says where the MCU rows of fileBytes start (see indexJpegRows).
+// start, when given, is told the first bytes of the file as soon as they are known, before the
+// band under the stamp is decoded, so that they can go to the disk meanwhile: most of the file
+// where the stamp stands low. It is not told for a file coded again whole.
 JpegPieces restampJpegBlocks(const QByteArray& fileBytes, QRect area, const BandPainter& paint,
-                             const QList<JpegMarker>& markers = {}, const ScanRowIndex* rows = nullptr);
+                             const QList<JpegMarker>& markers = {}, const ScanRowIndex* rows = nullptr,
+                             const std::function<void(JpegPieces start)>& start = {});
 
 // Where the MCU rows of a JPEG held in memory start, for restampJpegBlocks, down to the row at
 // `until` of its height: nothing for a file whose blocks it would not copy so, or which needs

@@ -132,7 +132,14 @@ void JpegPieces::shift(const ShiftedData& source) {
     pieces_.emplace_back(source);
 }
 
-bool JpegPieces::writeTo(const std::function<bool(QByteArrayView)>& write) const {
+bool JpegPieces::writeTo(const std::function<bool(QByteArrayView)>& write, qsizetype from) const {
+    if (from > 0) {
+        return writeTo([&write, skip = from](QByteArrayView piece) mutable {
+            const qsizetype skipped = std::min(skip, piece.size());
+            skip -= skipped;
+            return skipped == piece.size() || write(piece.sliced(skipped));
+        });
+    }
     for (const auto& piece : pieces_) {
         if (const auto* shifted = std::get_if<ShiftedData>(&piece)) {
             if (!writeShifted(*shifted, write)) return false;
@@ -152,6 +159,25 @@ QByteArray JpegPieces::joined() const {
         return true;
     });
     return whole;
+}
+
+bool JpegPieces::beginsWith(const JpegPieces& start) const {
+    if (start.pieces_.size() > pieces_.size()) return false;
+    for (std::size_t i = 0; i < start.pieces_.size(); ++i) {
+        const bool last = i + 1 == start.pieces_.size();
+        const auto* own = std::get_if<QByteArray>(&pieces_[i]);
+        const auto* view = std::get_if<QByteArrayView>(&pieces_[i]);
+        if (const auto* startOwn = std::get_if<QByteArray>(&start.pieces_[i])) {
+            if (!own || (last ? !own->startsWith(*startOwn) : *own != *startOwn)) return false;
+        } else if (const auto* startView = std::get_if<QByteArrayView>(&start.pieces_[i])) {
+            if (!view || view->data() != startView->data() || view->size() < startView->size() ||
+                (!last && view->size() != startView->size()))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 qsizetype JpegPieces::ownBytes() const {
@@ -632,10 +658,8 @@ bool ScanSplice::writeSpliced(JpegPieces& out) const {
     return true;
 }
 
-std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
-    if (!writable_) return std::nullopt;
-    JpegPieces jpeg;
-    QByteArray& out = jpeg.own();
+std::optional<QByteArray> ScanSplice::header(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
+    QByteArray out;
     qsizetype markerBytes = 0;
     for (const JpegMarker& m : markers) markerBytes += m.payload.size() + 4;
     out.reserve(markerBytes + 4096);
@@ -661,6 +685,21 @@ std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<
         appendMarker(out, m.code, m.payload);
     }
     writeTablesAndScan(out, {scan_.width, scan_.height}, scan_.restartInterval > 0);
+    return out;
+}
+
+qsizetype ScanSplice::dataKeptBefore(int mcu) const {
+    // Whole intervals before the one that holds the MCU, or the codes before the MCU's first
+    // byte, which write keeps up to the first MCU changed.
+    if (scan_.restartInterval > 0) return intervals_[static_cast<std::size_t>(mcu / scan_.restartInterval)];
+    return startOf(mcu).offset;
+}
+
+std::optional<JpegPieces> ScanSplice::write(const JfifFields& jfif, const QList<JpegMarker>& markers) const {
+    if (!writable_) return std::nullopt;
+    std::optional<QByteArray> start = header(jfif, markers);
+    if (!start) return std::nullopt;
+    JpegPieces jpeg(*std::move(start));
     if (!(scan_.restartInterval > 0 ? writeIntervals(jpeg) : writeSpliced(jpeg))) return std::nullopt;
     jpeg.own("\xFF\xD9");
     return jpeg;

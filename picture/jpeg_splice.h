@@ -65,9 +65,13 @@ public:
     void keep(QByteArrayView source);
     void shift(const ShiftedData& source);
 
-    // Gives the file's bytes to write piece by piece, until write returns false; false then.
-    bool writeTo(const std::function<bool(QByteArrayView)>& write) const;
+    // Gives the file's bytes from byte `from` on to write piece by piece, until write returns
+    // false; false then.
+    bool writeTo(const std::function<bool(QByteArrayView)>& write, qsizetype from = 0) const;
     QByteArray joined() const;
+    // Whether the file begins with the bytes of start, judged by their pieces alone: the same
+    // bytes of its own, and views of the same bytes of the source, the last perhaps longer here.
+    bool beginsWith(const JpegPieces& start) const;
     // The bytes the pieces hold themselves, beside the source's that they refer to.
     qsizetype ownBytes() const;
 
@@ -110,6 +114,12 @@ public:
     // a view of the source's data before the first of them; nothing where the source's tables
     // have no code for a value the new blocks need.
     std::optional<JpegPieces> write(const JfifFields& jfif, const QList<JpegMarker>& markers) const;
+    // What write gives before the scan's data: the start of the file, the JFIF marker, markers,
+    // tables and the scan's header; nothing where a marker is too long to be written.
+    std::optional<QByteArray> header(const JfifFields& jfif, const QList<JpegMarker>& markers) const;
+    // How many of the scan data's first bytes write keeps as they stand, whichever MCUs of the
+    // rows read change from `mcu` on.
+    qsizetype dataKeptBefore(int mcu) const;
 
 private:
     using DcValues = std::array<int, 4>;

@@ -9,6 +9,7 @@
 #include "picture/jpeg_codec.h"
 #include "picture/picture_loader.h"
 #include "picture/picture_types.h"
+#include "stamp/jpeg_file_writer.h"
 #include "stamp/stamp_date.h"
 #include "stamp/stamp_painter.h"
 #include "stamp/stamped_canvas.h"
@@ -81,7 +82,8 @@ auto fromSource(Read read) {
 // the other way and the tag kept, but such a file stands upright only in a viewer that honours
 // the tag, while the user asked for pictures that stand upright anywhere; and without kept
 // metadata it would have no tag at all.
-JpegPieces keptBlocksPieces(const OpenedPicture& picture, const StampRecipe& recipe, StampedPicture& stamped) {
+JpegPieces keptBlocksPieces(const OpenedPicture& picture, const StampRecipe& recipe, StampedPicture& stamped,
+                            const std::function<void(JpegPieces start)>& start) {
     if (picture.jpegBytes.isEmpty()) throw Error(message::kBlocksSourceNotJpeg);
     if (picture.orientation != 1) throw Error(message::kBlocksTurnedUpright);
     const QSize size =
@@ -105,7 +107,7 @@ JpegPieces keptBlocksPieces(const OpenedPicture& picture, const StampRecipe& rec
             else
                 drawStampText(painter, stamped.place - origin, stamped.text, layout.font, recipe.look);
         },
-        markers, picture.rowIndex ? &*picture.rowIndex : nullptr);
+        markers, picture.rowIndex ? &*picture.rowIndex : nullptr, start);
 }
 
 }  // namespace
@@ -232,9 +234,15 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     stamped.captureDateMissing = date.captureDateMissing;
 
     std::optional<JpegPieces> kept;
+    // The file of a picture whose blocks are kept goes to the disk as it is made, and takes its
+    // place only once the picture has decoded for the window too.
+    std::optional<JpegFileWriter> keptFile;
     if (jpeg && recipe.lossless) {
         try {
-            kept = keptBlocksPieces(picture, recipe, stamped);
+            kept = keptBlocksPieces(picture, recipe, stamped, [&](JpegPieces start) {
+                keptFile.emplace(output);
+                keptFile->start(std::move(start));
+            });
         } catch (const PictureUnreadable&) {
             throw;
         } catch (const Error& e) {
@@ -244,14 +252,11 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         }
     }
     QByteArray bytes;
-    std::future<PreparedFile> prepared;
     if (kept) {
-        // The file goes to the disk while the picture decodes for the window, and takes its
-        // place only once that has succeeded. The part the window shows is decoded only now,
-        // while the disk is written to: until the blocks were kept, both cores had work.
-        prepared = std::async(std::launch::async, [&output, &kept] {
-            return prepareFile(output, [&kept](const auto& write) { kept->writeTo(write); });
-        });
+        // The part the window shows is decoded only now, while the rest of the file is written:
+        // until the blocks were kept, both cores had work.
+        if (!keptFile) keptFile.emplace(output);
+        keptFile->finish(*kept);
         if (picture.decoding) {
             stamped.picture = fromSource([&] { return picture.decoding->finish(); });
         } else {
@@ -261,7 +266,9 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             stamped.partOrigin = part.partOrigin;
         }
     } else {
-        // The picture is decoded whole below, and says so where it cannot be.
+        // The picture is decoded whole below, and says so where it cannot be; what went to the
+        // disk of its blocks kept goes.
+        keptFile.reset();
         if (!picture.decoding)
             picture.decoding = std::make_unique<DecodingPicture>(std::move(picture.file), picture.orientation);
         DecodingPicture& decoding = *picture.decoding;
@@ -296,8 +303,8 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
             });
         }
     }
-    if (prepared.valid())
-        prepared.get().commit();
+    if (keptFile)
+        keptFile->written().commit();
     else
         writeFileAtomically(output, bytes);
     if (recipe.keepFileTime) stamped.remark = copyFileTime(picture.path, output);

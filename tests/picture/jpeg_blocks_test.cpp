@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QPainter>
 
+#include <optional>
+
 namespace vm {
 namespace {
 
@@ -115,11 +117,27 @@ TEST(JpegBlocks, KeepEveryBlockTheDrawingDoesNotTouch) {
             const QImage before = decodeJpeg(source);
             QImage given;
             QPoint givenAt;
-            const QByteArray output = restampJpegBlocks(source, drawn, [&](QImage& band, QPoint origin) {
-                                          given = band.copy();
-                                          givenAt = origin;
-                                          fill(drawn, Qt::black)(band, origin);
-                                      }).joined();
+            std::optional<JpegPieces> start;
+            const JpegPieces pieces = restampJpegBlocks(
+                source, drawn,
+                [&](QImage& band, QPoint origin) {
+                    given = band.copy();
+                    givenAt = origin;
+                    fill(drawn, Qt::black)(band, origin);
+                },
+                {}, nullptr,
+                [&](JpegPieces told) {
+                    EXPECT_FALSE(start.has_value()) << "told once";
+                    start = std::move(told);
+                });
+            const QByteArray output = pieces.joined();
+            // The start told before the drawing is the file's, unless the file was coded again
+            // whole after all, as the drawing's sharp edges may need codes that tables made for
+            // the picture lack; and the pieces tell which.
+            EXPECT_EQ(start.has_value(), !c.arguments.contains(QStringLiteral("-progressive")));
+            if (start) {
+                EXPECT_EQ(pieces.beginsWith(*start), output.startsWith(start->joined()));
+            }
             // What is drawn on is the picture as it decodes whole there.
             EXPECT_TRUE(QRect(givenAt, given.size()).contains(drawn));
             EXPECT_EQ(given, before.copy(QRect(givenAt, given.size())));
