@@ -6,7 +6,6 @@
 #include "list/list_commands.h"
 #include "picture/file_name.h"
 #include "picture/picture_types.h"
-#include "picture/pixel_buffer.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/stamp_picture.h"
@@ -84,14 +83,16 @@ void BatchRun::startBatch() {
     clock_.start();
     emit progressed(0, count, 0);
     // Each pass leaves its entry current and shown with its stamp: the window ends on the last.
-    BatchOutcome outcome;
-    {
-        const PixelReuse reuse;
-        outcome = runLoop();
-    }
+    if (!reuse_) reuse_.emplace();
+    const BatchOutcome outcome = runLoop();
     ahead_.reset();
     setRunning(false);
     if (exiting_) return;
+    // The memory kept for the run goes back once the window is free again, while the run's
+    // message is shown, rather than keep the message waiting; a run started meanwhile keeps it.
+    QTimer::singleShot(0, this, [this] {
+        if (!running_) reuse_.reset();
+    });
     // The last picture may have been decoded only as far as the window shows it, so that the
     // run was not held back by a decode it did not need: it is loaded as the window shows
     // pictures, to follow scrolling, as soon as the window is free, which is while the run's

@@ -4,6 +4,7 @@
 #include "batch/batch_report.h"
 #include "batch/overwrite_guard.h"
 #include "list/workspace.h"
+#include "picture/pixel_buffer.h"
 #include "stamp/stamp_picture.h"
 
 #include <QElapsedTimer>
@@ -75,6 +76,8 @@ private:
     // Where the last picture whose blocks were kept was drawn on, as a share of its height.
     std::optional<double> keptRowsFrom_;
     QElapsedTimer clock_;
+    // The memory of the pictures let go during a run, kept for the next (see PixelReuse).
+    std::optional<PixelReuse> reuse_;
     // Stamps each picture; it keeps what it has made for one picture for the next, such as the
     // stamp's glyphs.
     AsideThread aside_;
