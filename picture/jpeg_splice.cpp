@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include <QtEndian>
 
@@ -356,6 +357,14 @@ std::optional<ScanRowIndex> ScanSplice::indexRows(int last) const {
     }
 }
 
+namespace {
+
+// The fewest MCUs in restart intervals worth parsing on two cores: below this, starting a
+// thread costs more than it saves.
+constexpr int kMcusParsedOnTwoCores = 2048;
+
+}  // namespace
+
 bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index, std::optional<int> endColumn) {
     if (!usable_) return false;
     firstRow_ = std::clamp(first, 0, scan_.mcuRows);
@@ -389,17 +398,30 @@ bool ScanSplice::readRows(int first, int end, const ScanRowIndex* index, std::op
     starts_.reserve(read + 1);
     DcValues dc{};
     if (interval > 0) {
-        for (int mcu = mcuBegin_; mcu < mcuEnd_; mcu += interval) {
-            BitReader bits(dataOf(mcu));
-            dc = {};
-            const int intervalEnd = std::min(mcu + interval, mcuEnd_), parsed = parsedEnd(mcu, intervalEnd);
-            for (int m = mcu; m < intervalEnd; ++m) {
-                starts_.push_back(m <= parsed ? placeOf(bits, dc) : unknown);
-                if (m < parsed && !decodeMcu(bits, dc, nullptr)) return false;
+        const int intervals = (mcuEnd_ - mcuBegin_ + interval - 1) / interval;
+        starts_.resize(read);
+        intervalEnds_.resize(static_cast<std::size_t>(intervals));
+        // Parses the intervals numbered first to end - 1 of those read.
+        const auto parseIntervals = [&](int firstInterval, int endInterval) {
+            for (int i = firstInterval; i < endInterval; ++i) {
+                const int mcu = mcuBegin_ + i * interval;
+                BitReader bits(dataOf(mcu));
+                DcValues at{};
+                const int intervalEnd = std::min(mcu + interval, mcuEnd_), parsed = parsedEnd(mcu, intervalEnd);
+                for (int m = mcu; m < intervalEnd; ++m) {
+                    starts_[static_cast<std::size_t>(m - mcuBegin_)] = m <= parsed ? placeOf(bits, at) : unknown;
+                    if (m < parsed && !decodeMcu(bits, at, nullptr)) return false;
+                }
+                intervalEnds_[static_cast<std::size_t>(i)] = parsed == intervalEnd ? placeOf(bits, at) : unknown;
             }
-            intervalEnds_.push_back(parsed == intervalEnd ? placeOf(bits, dc) : unknown);
-        }
-        return true;
+            return true;
+        };
+        // Each interval's codes stand on their own: with enough of them, the later half is
+        // parsed on the other core.
+        if (mcuEnd_ - mcuBegin_ < kMcusParsedOnTwoCores || intervals < 2) return parseIntervals(0, intervals);
+        std::future<bool> later = std::async(std::launch::async, parseIntervals, intervals / 2, intervals);
+        const bool earlier = parseIntervals(0, intervals / 2);
+        return later.get() && earlier;
     }
     BitReader bits(scan_.data);
     // The parse starts at the last row found beforehand that is not past the first one read.

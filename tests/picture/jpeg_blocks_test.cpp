@@ -157,6 +157,28 @@ TEST(JpegBlocks, KeepEveryBlockTheDrawingDoesNotTouch) {
     }
 }
 
+// A stamp over many restart intervals, whose codes are parsed on two cores, keeps every block
+// around it as well, whether its intervals are rows of MCUs or shorter, and the intervals
+// before it as they stand.
+TEST(JpegBlocks, AStampOverManyRestartIntervalsKeepsTheBlocksAroundIt) {
+    const QImage picture = detailed(1024, 600);
+    const QImage before = decodeJpeg(cjpeg(picture, {"-quality", "85"}));
+    for (const char* interval : {"1", "5B"}) {
+        SCOPED_TRACE(interval);
+        const QByteArray source = cjpeg(picture, {"-quality", "85", "-restart", interval});
+        const QRect drawn(100, 50, 800, 500);
+        const JpegPieces pieces = restampJpegBlocks(source, drawn, fill(drawn, Qt::black));
+        const QByteArray output = pieces.joined();
+        // The intervals before the stamp are the source's own bytes, not coded again.
+        EXPECT_LT(pieces.ownBytes(), output.size());
+        EXPECT_EQ(restartInterval(output), restartInterval(source));
+        const QImage after = decodeJpeg(output);
+        ASSERT_EQ(after.size(), picture.size());
+        EXPECT_EQ(differencesOutside(after, before, mcusAround(drawn, {16, 16})), 0);
+        EXPECT_LT(qGray(after.pixel(500, 300)), 40);
+    }
+}
+
 // The entropy-coded data of a file: from after its scan header to its end-of-image marker.
 QByteArray scanData(const QByteArray& jpeg) {
     const std::vector<JpegSegment> segments = jpegSegments(jpeg);
