@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "list/list_commands.h"
 #include "picture/file_name.h"
+#include "picture/jpeg_blocks.h"
 #include "picture/picture_types.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
@@ -77,7 +78,7 @@ void BatchRun::startBatch() {
 
     stopRequested_ = false;
     exiting_ = false;
-    keptRowsFrom_.reset();
+    keptRowsFrom_ = stampRowsInView();
     next_ = 0;
     setRunning(true);
     clock_.start();
@@ -150,6 +151,13 @@ namespace {
 constexpr double kRowsWorthFinding = 0.1;
 
 }  // namespace
+
+std::optional<double> BatchRun::stampRowsInView() const {
+    const std::optional<HeldPart> held = ws_.preview.heldPart();
+    if (!ws_.session.lossless || !held || held->size.height() <= 0 || !rowIndexWorthFinding(held->fileBytes))
+        return std::nullopt;
+    return static_cast<double>(ws_.label.labelTop()) / held->size.height();
+}
 
 BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     SessionState& s = ws_.session;

@@ -64,6 +64,7 @@ private:
     // run left, unless another picture or a run has taken the window meanwhile.
     void reloadShown(const QString& path);
     void forgetRemovedEntries(const QList<int>& rows);
+    std::optional<double> stampRowsInView() const;
 
     Workspace& ws_;
     std::function<void()> yield_;
@@ -73,7 +74,9 @@ private:
     int next_ = 0;
     OverwriteGuard guard_;
     std::optional<OpenedPicture> ahead_;  // the next picture, opened while the last one encoded
-    // Where the last picture whose blocks were kept was drawn on, as a share of its height.
+    // Where the last picture whose blocks were kept was drawn on, as a share of its height;
+    // before the first, where the window shows the stamp of the picture in view, when it holds
+    // one whose rows would be parsed down to it.
     std::optional<double> keptRowsFrom_;
     QElapsedTimer clock_;
     // The memory of the pictures let go during a run, kept for the next (see PixelReuse).

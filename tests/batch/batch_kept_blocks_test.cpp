@@ -140,13 +140,24 @@ TEST_F(BatchKeptBlocksTest, RowsFoundBeforeTheirTurnGiveTheSameFiles) {
     ws_.list.setEntries(sources);
     const StampRecipe recipe =
         recipeFromSession(ws_.session, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeForEachPicture());
-    run_.startBatch();
-    ASSERT_EQ(dialogs_.shown.last(), kDone);
     const QString alone = makeFolder(QStringLiteral("alone"));
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        stampPicture(src_ + u'/' + name, recipe, alone + u'/' + name, OutputKind::Jpeg);
-        EXPECT_EQ(readBytes(output(name)), readBytes(alone + u'/' + name));
+    for (const QString& name : names) stampPicture(src_ + u'/' + name, recipe, alone + u'/' + name, OutputKind::Jpeg);
+    // Where the run starts from the picture in view, the window tells how low its stamp stands,
+    // and the second picture's rows are found while the first is stamped.
+    for (const bool inView : {false, true}) {
+        SCOPED_TRACE(inView ? "the first picture in view" : "no picture in view");
+        if (inView) {
+            ws_.session.currentPicture = sources.front();
+            ws_.preview.setVisibleArea(QRect(0, 0, 50, 50));
+            ws_.preview.load(sources.front(), ws_.session);
+            ASSERT_TRUE(ws_.preview.heldPart());
+        }
+        run_.startBatch();
+        ASSERT_EQ(dialogs_.shown.last(), kDone);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(readBytes(output(name)), readBytes(alone + u'/' + name));
+        }
     }
 }
 
