@@ -1,6 +1,5 @@
 #include "app/session_io.h"
 #include "core/program_files.h"
-#include "picture/pixel_buffer.h"
 #include "ui/about_window.h"
 #include "ui/compression_dialog.h"
 #include "ui/extra_options_dialog.h"
@@ -14,7 +13,6 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
-    vm::shareOneHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(vm::kProgramTitle);
     // Qt's own dialogs and buttons speak Russian, as the program's own texts do, whatever the

@@ -7,7 +7,6 @@
 #include "picture/exif_data.h"
 #include "picture/jpeg_codec.h"
 #include "picture/jpeg_metadata.h"
-#include "picture/pixel_buffer.h"
 #include "stamp/placement.h"
 #include "stamp/refresh_stamp.h"
 #include "stamp/regional_format.h"
@@ -36,7 +35,6 @@ void startProgramProcess() {
     static int argc = 1;
     static char name[] = "vistamark_bench";
     static char* argv[] = {name, nullptr};
-    shareOneHeap();
     new QApplication(argc, argv);  // lives until the child's _exit
     StampLabel label;
     label.setText(kStampText);

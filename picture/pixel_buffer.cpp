@@ -77,12 +77,6 @@ void letGo(void* info) {
 
 }  // namespace
 
-void shareOneHeap() {
-    ::mallopt(M_ARENA_MAX, 1);
-    ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
-    ::mallopt(M_TRIM_THRESHOLD, kKeptOtherwise);
-}
-
 QImage allocateRgb32(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;

@@ -10,15 +10,6 @@ namespace vm {
 // the memory cannot be had.
 QImage allocateRgb32(int width, int height);
 
-// Sets the allocator up as a program that stamps pictures needs it, as it stands once a large
-// picture has come and gone, from the start: one heap for every thread, since a picture's file
-// and pixels are let go on one thread and the next picture's taken on another, and blocks up to
-// tens of megabytes taken from it and kept there when freed, not mapped anew each time. Memory
-// used once before is used again; fresh memory, which the kernel must clear page by page, costs
-// as much as stamping the picture when its blocks are kept. Called first thing in the program,
-// before any other thread starts.
-void shareOneHeap();
-
 // While one of these lives, the memory of the last large picture let go is kept for the next
 // one that fits in it, instead of being given back to the kernel, and so is the memory libjpeg
 // and the rest of the program free: a run that stamps one picture after another then has the
