@@ -87,6 +87,7 @@ void BatchRun::startBatch() {
     if (!reuse_) reuse_.emplace();
     const BatchOutcome outcome = runLoop();
     ahead_.reset();
+    spareFile_ = QByteArray();
     setRunning(false);
     if (exiting_) return;
     // The memory kept for the run goes back once the window is free again, while the run's
@@ -176,10 +177,14 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
     // read-only, or a quality that is no number fails every picture after it the same way.
     const StampRecipe recipe =
         recipeFromSession(s, ws_.regionalFormat, ws_.label.font(), ws_.placement.placeForEachPicture());
+    // A picture whose blocks are kept is read into the memory of the one before it, and so is
+    // the next one where it is read now while this one was read before.
+    QByteArray spare = recipe.lossless ? std::move(spareFile_) : QByteArray();
     OpenedPicture opened;
     if (ahead_ && ahead_->path == path && ahead_->upright == recipe.upright) {
         opened = std::move(*ahead_);
     } else {
+        opened.spare = std::move(spare);
         opened.path = path;
         // The picture the run starts with is most often the one in view, decoded already, or
         // held around the part in view while its blocks are kept.
@@ -221,7 +226,7 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
             if (const double rowsFrom = keptRowsFrom_.value_or(0.0);
                 recipe.lossless && !nextPath.isEmpty() && rowsFrom >= kRowsWorthFinding) {
                 try {
-                    keptNext = openForKeptBlocks(nextPath, recipe.upright);
+                    keptNext = openForKeptBlocks(nextPath, recipe.upright, &spare);
                     keptNextRows = std::async(std::launch::async,
                                               [&next = *keptNext, rowsFrom] { return keptRowsOf(next, rowsFrom); });
                 } catch (const std::exception&) {
@@ -235,6 +240,7 @@ BatchRun::Step BatchRun::stampEntry(int index, BatchOutcome& outcome) {
         });
         ahead_ = std::move(done.ahead);
         keptRowsFrom_ = done.stamped.keptRowsFrom;
+        if (recipe.lossless) spareFile_ = std::move(done.stamped.fileBytes);
         if (done.stamped.partOf.isEmpty())
             ws_.preview.show(std::move(done.stamped.picture));
         else

@@ -74,6 +74,7 @@ private:
     int next_ = 0;
     OverwriteGuard guard_;
     std::optional<OpenedPicture> ahead_;  // the next picture, opened while the last one encoded
+    QByteArray spareFile_;                // the file of the last picture whose blocks were kept
     // Where the last picture whose blocks were kept was drawn on, as a share of its height;
     // before the first, where the window shows the stamp of the picture in view, when it holds
     // one whose rows would be parsed down to it.

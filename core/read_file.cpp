@@ -65,7 +65,8 @@ Likeness likenessTo(const QString& path, int fd, const QByteArray& likely) {
 
 }  // namespace
 
-QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& tooLarge, const QByteArray& likely) {
+QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& tooLarge, const QByteArray& likely,
+                           QByteArray* spare) {
     const Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) refuseOpen(path, systemMessage(errno));
     struct stat info {};
@@ -80,7 +81,15 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& 
         if (likeness.whole) return likely;
     }
     // What the file holds when it is opened; a file that shrinks meanwhile gives what is left.
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+    const auto size = static_cast<qsizetype>(info.st_size);
+    QByteArray bytes;
+    if (spare && spare->isDetached() && spare->capacity() >= size) {
+        bytes = std::move(*spare);
+    } else if (spare) {
+        // Room for the next file of a run, which is most often about as large.
+        bytes.reserve(size + size / 8);
+    }
+    bytes.resize(size);
     std::memcpy(bytes.data(), likely.constData(), static_cast<size_t>(likeness.same));
     const qsizetype rest =
         readAt(path, file.fd, bytes.data() + likeness.same, bytes.size() - likeness.same, likeness.same);

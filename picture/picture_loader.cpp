@@ -36,12 +36,12 @@ Error refusal(const PictureFile& file, const QString& reason) {
 
 }  // namespace
 
-PictureFile readPictureFile(const QString& path, const QByteArray& likely) {
+PictureFile readPictureFile(const QString& path, const QByteArray& likely, QByteArray* spare) {
     PictureFile file{path, pictureTypeOf(path), {}};
     if (!file.type) throw Error(message::unknownPictureType(path, extensionOf(path)));
     const qint64 maxBytes = file.type->format == PictureFormat::Jpeg ? kMaxJpegFileBytes : kMaxBitmapFileBytes;
     try {
-        file.bytes = readRegularFile(path, maxBytes, message::kPictureFileTooLarge, likely);
+        file.bytes = readRegularFile(path, maxBytes, message::kPictureFileTooLarge, likely, spare);
     } catch (const std::bad_alloc&) {
         throw refusal(file, message::kOutOfMemory);
     }

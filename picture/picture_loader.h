@@ -23,9 +23,9 @@ struct PictureFile {
 //   message::cannotOpenFile                a file that cannot be read, with the system's reason,
 //                                          or one too large for the largest picture accepted
 //   message::cannotOpenPicture             an empty file
-// likely is what the file may still hold, shared instead of read again where it does (see
-// readRegularFile).
-PictureFile readPictureFile(const QString& path, const QByteArray& likely = {});
+// likely is what the file may still hold, shared instead of read again where it does, and
+// spare memory the file may be read into (see readRegularFile).
+PictureFile readPictureFile(const QString& path, const QByteArray& likely = {}, QByteArray* spare = nullptr);
 
 // Decodes a file read by readPictureFile: "jpg" and "jpeg" through libjpeg, "bmp" in every
 // common variant, "ico". The result is QImage::Format_RGB32 at the picture's own pixel size;

@@ -123,12 +123,13 @@ QByteArray stampedJpegBytes(DecodingPicture& picture, const QString& text, const
 namespace {
 
 OpenedPicture openPicture(const QString& source, bool upright, std::optional<ShownPixels> shown,
-                          std::optional<HeldPart> held = std::nullopt, bool decode = true) {
+                          std::optional<HeldPart> held = std::nullopt, bool decode = true,
+                          QByteArray* spare = nullptr) {
     OpenedPicture opened;
     opened.path = source;
     opened.upright = upright;
     const QByteArray likely = held && held->path == source ? held->fileBytes : QByteArray();
-    PictureFile file = fromSource([&] { return readPictureFile(source, likely); });
+    PictureFile file = fromSource([&] { return readPictureFile(source, likely, spare); });
     if (!likely.isEmpty() && file.bytes.constData() == likely.constData()) opened.held = std::move(held);
     opened.format = file.type->format;
     if (file.type->format == PictureFormat::Jpeg) {
@@ -186,8 +187,8 @@ OpenedPicture openPicture(const QString& source, bool upright) {
     return openPicture(source, upright, std::nullopt);
 }
 
-OpenedPicture openForKeptBlocks(const QString& source, bool upright) {
-    return openPicture(source, upright, std::nullopt, std::nullopt, false);
+OpenedPicture openForKeptBlocks(const QString& source, bool upright, QByteArray* spare) {
+    return openPicture(source, upright, std::nullopt, std::nullopt, false, spare);
 }
 
 std::optional<ScanRowIndex> keptRowsOf(const OpenedPicture& picture, double rowsFrom) {
@@ -223,8 +224,9 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
         // A JPEG whose blocks are to be kept, of which only a part is wanted back, waits to be
         // decoded until it is known whether the blocks can be kept; the whole of one decodes
         // alongside.
+        QByteArray spare = std::move(picture.spare);
         picture = openPicture(picture.path, recipe.upright, std::move(picture.shown), std::move(picture.held),
-                              !(jpeg && recipe.lossless && inView));
+                              !(jpeg && recipe.lossless && inView), &spare);
         picture.partInView = inView;
     }
     const StampDate date = stampDate(picture.path, recipe.dateSource);
@@ -308,6 +310,7 @@ StampedPicture stampPicture(OpenedPicture picture, const StampRecipe& recipe, co
     else
         writeFileAtomically(output, bytes);
     if (recipe.keepFileTime) stamped.remark = copyFileTime(picture.path, output);
+    stamped.fileBytes = std::move(picture.jpegBytes);
     return stamped;
 }
 

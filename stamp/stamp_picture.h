@@ -51,6 +51,9 @@ struct StampedPicture {
     // kept and its data had to be parsed that far: how far the next picture's rows are worth
     // finding beforehand.
     std::optional<double> keptRowsFrom;
+    // The source file's bytes, which nothing else holds once the stamped source is gone: memory
+    // the next picture's file may be read into (see readRegularFile).
+    QByteArray fileBytes;
 };
 
 // The source picture cannot be read; nothing was written.
@@ -83,12 +86,15 @@ struct OpenedPicture {
     // where the file still holds them, and then the part is shown again as it is. Once the
     // picture is opened, only such a part stays.
     std::optional<HeldPart> held;
+    // Before the picture is opened: memory its file may be read into.
+    QByteArray spare;
 };
 
 // Throws PictureUnreadable as stampPicture does.
 OpenedPicture openPicture(const QString& source, bool upright);
-// The same for a picture whose blocks are to be kept: a JPEG is not decoded.
-OpenedPicture openForKeptBlocks(const QString& source, bool upright);
+// The same for a picture whose blocks are to be kept: a JPEG is not decoded. Its file may be
+// read into the memory of spare (see readRegularFile).
+OpenedPicture openForKeptBlocks(const QString& source, bool upright, QByteArray* spare = nullptr);
 // Where the MCU rows of such a picture start, down to rowsFrom (a share of its height, see
 // keptRowsFrom), so that its turn parses no more than its stamp's rows; nothing for a picture
 // that needs no such index.

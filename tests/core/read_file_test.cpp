@@ -41,5 +41,33 @@ TEST_F(ReadFile, ALikelyCopyIsTakenOnlyWhereTheFileHoldsItExactly) {
     }
 }
 
+// A file is read into spare memory where it fits; read into new memory, it gets room for a
+// somewhat larger one.
+TEST_F(ReadFile, ASpareIsReadIntoWhereItFits) {
+    const QByteArray now(100'000, 'n');
+    const QString path = pathOf("picture.jpg");
+    writeBytes(path, now);
+    const auto spareOf = [](qsizetype size) {
+        QByteArray spare(size, 's');
+        spare.detach();
+        return spare;
+    };
+    {
+        QByteArray spare = spareOf(120'000);
+        const char* memory = spare.constData();
+        const QByteArray read = readRegularFile(path, 1 << 20, QStringLiteral("too large"), {}, &spare);
+        EXPECT_EQ(read, now);
+        EXPECT_EQ(read.constData(), memory) << "read into the spare";
+    }
+    {
+        QByteArray spare = spareOf(99'999);
+        const char* memory = spare.constData();
+        const QByteArray read = readRegularFile(path, 1 << 20, QStringLiteral("too large"), {}, &spare);
+        EXPECT_EQ(read, now);
+        EXPECT_NE(read.constData(), memory) << "too small a spare";
+        EXPECT_GE(read.capacity(), 110'000) << "room for a somewhat larger file";
+    }
+}
+
 }  // namespace
 }  // namespace vm
