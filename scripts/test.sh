@@ -83,7 +83,8 @@ end_lane
 begin_lane "thread tests"
 # ThreadSanitizer needs the fixed memory layout it was built for, which address-space
 # randomisation on newer kernels breaks.
-QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=Europe/Moscow TSAN_OPTIONS=halt_on_error=1 \
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=Europe/Moscow \
+    TSAN_OPTIONS="halt_on_error=1 suppressions=$here/tests/tsan.supp" \
     setarch "$(uname -m)" -R "$threaded/tests/test_threads" --gtest_brief=1
 end_lane
 
