@@ -210,7 +210,7 @@ void sampleBlock(const Pixel& pixel, const ComponentWeights& weights, int factor
 // that cameras use, so that the compiler does a row of samples at once.
 template <int FactorX, int FactorY, typename Pixel>
 void sampleBlock(const Pixel& pixel, const ComponentWeights& weights, float (&samples)[8][8]) {
-    sampleBlock([&](int x, int y) { return pixel(x, y); }, weights, FactorX, FactorY, samples);
+    sampleBlock(pixel, weights, FactorX, FactorY, samples);
 }
 
 // The block of component whose top-left sample is (sampleX, sampleY), transformed and quantized
